@@ -1,0 +1,153 @@
+#pragma once
+
+#include "EngineParams.h"
+#include "ReadHead.h"
+#include "StateVariableFilter.h"
+#include "TapeSnapshot.h"
+#include "XorShift32.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corvane
+{
+
+// The stereo tape delay: records input plus feedback onto a circular tape, plays it back through
+// a pool of crossfading read heads, colours the returns and mixes them with the dry signal.
+// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp).
+//
+// prepare and reset run outside processing; process runs on the audio thread and never
+// allocates, locks or waits. The overview may be read from any thread while process runs.
+class TapeEngine
+{
+public:
+    static constexpr int numHeads = TapeSnapshot::numHeads;
+    static constexpr int overviewSize = 0x40000;
+
+    TapeEngine();
+
+    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets.
+    void prepare (double sampleRate);
+
+    // Silences heads and filter memories; the tape and its write position stay.
+    void reset() noexcept;
+
+    // Processes both arrays in place and describes the block in `snapshot`.
+    void process (float* left, float* right, int numSamples, const EngineParams& params, TapeSnapshot& snapshot) noexcept;
+
+    // Fades every playing head out and a new primary head in at `delay` samples.
+    void startHead (double delay, int fadeLength, float power) noexcept;
+
+    // The slot for a new head: a free one, or else the quietest one that is not primary.
+    int pickHead() const noexcept;
+
+    // Peak overview of the whole tape: entry n covers tape samples [n << shift, (n + 1) << shift).
+    // The array lives as long as the engine and never moves.
+    const std::atomic<float>* tapeOverview() const noexcept { return overview.get(); }
+    int overviewShift() const noexcept { return shift.load (std::memory_order_relaxed); }
+
+    int64_t tapeLength() const noexcept { return (int64_t) tapeL.size(); }
+    double maxDelay() const noexcept { return maxDelaySamples; }
+    float sampleRate() const noexcept { return fs; }
+
+private:
+    // How shuffle, flip and freeze move the heads during one block.
+    struct Motion
+    {
+        double speed = 0.0;     // change of every head's delay per sample
+        double span = 24.0;     // moving heads play within this many samples behind the write position
+        double jump = 16.0;     // distance of a hand-over
+        int edgeFade = 1;       // samples of a hand-over crossfade
+        double edgeTravel = 0.0;// delay travelled during one hand-over
+        bool steady = true;     // the primary head follows the delay time
+        double slice = 16.0;    // shuffle slice in samples
+        int sliceFade = 1;      // shuffle crossfade in samples
+        float slicePower = 1.0f;
+    };
+
+    struct Smoothed
+    {
+        float feedback = 0, pingAmount = 0, wowDepth = 0, flutterDepth = 0, dry = 0, wet = 0,
+              outputGain = 0, age = 0, lowCut = 0, highCut = 0, drive = 1, tone = 0;
+    };
+
+    struct ChannelState
+    {
+        StateVariableFilter::State lowCut, highCut;
+        float toneLow = 0.0f;
+        float hissA = 0.0f, hissB = 0.0f;
+    };
+
+    // A slow random walk: a new target every `reload` samples, approached by a one-pole.
+    struct RandomDrift
+    {
+        float value = 0.0f, target = 0.0f;
+        int countdown = 0, reload = 1000;
+        float coefficient = 0.0001f;
+
+        void setRate (float sampleRate, float newTargetsPerSecond);
+        float next (XorShift32& random) noexcept
+        {
+            if (--countdown < 1)
+            {
+                countdown = reload;
+                target = random.bipolar();
+            }
+            value += (target - value) * coefficient;
+            return value;
+        }
+    };
+
+    Motion motionFor (const EngineParams& params, double delaySamples) const noexcept;
+    bool shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept;
+    void shuffleJump (const Motion& motion) noexcept;
+    void ensurePrimary (const Motion& motion, double delaySamples) noexcept;
+    void followDelay (double delaySamples) noexcept;
+    void moveHeads (const Motion& motion) noexcept;
+    void setRateConstants();
+    void setTargets (const EngineParams& params) noexcept;
+    void updateFilters (const Smoothed& s) noexcept;
+    int handOver (int headIndex, double delay, int edgeFade) noexcept;
+    void fillSnapshot (TapeSnapshot& snapshot, const EngineParams& params, double delaySamples, const Motion& motion) const noexcept;
+
+    float fs = 48000.0f;
+    float modHeadroom = 48000.0f * 0.0132f + 8.0f;
+    double maxDelaySamples = 0.0;
+    std::vector<float> tapeL, tapeR;
+    int64_t mask = 0;
+    double preparedRate = 0.0;
+    int64_t writePos = 0;
+
+    std::array<ReadHead, numHeads> heads {};
+    int primary = -1;
+
+    StateVariableFilter lowCutFilter, highCutFilter;
+    std::array<ChannelState, 2> channels {};
+    float c900 = 0.0f, c1800 = 0.0f, c9000 = 0.0f;
+
+    Smoothed current, target;
+    float perSampleCoefficient = 0.0f, every16Coefficient = 0.0f;
+    // Values derived from the smoothed ones, refreshed only when those change.
+    float filteredLowCut = -1.0f, filteredHighCut = -1.0f, shapedDrive = -1.0f, shapedTone = -2.0f;
+    float makeup = 1.0f, inverseDrive = 1.0f, lowGain = 1.0f, highGain = 1.0f;
+
+    float mod = 0.0f;
+    float wowPhase = 0.0f, flutterPhaseA = 0.0f, flutterPhaseB = 0.0f;
+    RandomDrift drift, wobble;
+    XorShift32 random { 0x2545F491u };
+
+    static constexpr int64_t noStep = INT64_MIN;
+    double shuffleCountdown = 0.0;
+    int64_t lastShuffleStep = noStep;
+
+    bool needsInit = true;
+
+    std::unique_ptr<std::atomic<float>[]> overview;
+    std::atomic<int> shift { 0 };
+    float overviewPeak = 0.0f;
+};
+
+} // namespace corvane
