@@ -1,0 +1,156 @@
+#include "BaseProcessor.h"
+
+namespace ambient
+{
+
+namespace
+{
+    bool isContinuous (const juce::AudioProcessorParameter* parameter)
+    {
+        return dynamic_cast<const juce::RangedAudioParameter*> (parameter) != nullptr
+            && dynamic_cast<const juce::AudioParameterBool*> (parameter) == nullptr
+            && dynamic_cast<const juce::AudioParameterChoice*> (parameter) == nullptr;
+    }
+}
+
+BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                              juce::String descriptionToUse,
+                              juce::Colour accent,
+                              const std::vector<Program>& productPrograms,
+                              double tail)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      vary (VaryModulator::seedFromTicks (juce::Time::getHighResolutionTicks())),
+      parameterState (*this, nullptr, "PARAMS", std::move (layout)),
+      description (std::move (descriptionToUse)),
+      accentColour (accent),
+      tailSeconds (tail)
+{
+    programs.push_back ({ "Init", {} });
+    programs.insert (programs.end(), productPrograms.begin(), productPrograms.end());
+
+    excludeFromRandom ({ "output", "gain", "volume", "mix" });
+    parameterState.state.setProperty ("randomAmount", 0.3, nullptr);
+
+    const auto& parameters = getParameters();
+    vary.attach (parameters);
+
+    valueCells = std::make_unique<std::atomic<float>[]> ((size_t) parameters.size());
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = parameters[i];
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        auto* raw = ranged != nullptr ? parameterState.getRawParameterValue (ranged->getParameterID()) : nullptr;
+
+        modulatable.push_back (i < VaryModulator::maxEntries && isContinuous (parameter));
+        rawValues.push_back (raw);
+        valueCells[(size_t) i].store (raw != nullptr ? raw->load() : 0.0f);
+        parameter->addListener (this);
+    }
+
+    // Creates the shared weak-reference master now, so that a state loaded on a host thread
+    // never races the message thread to create it.
+    [[maybe_unused]] const juce::WeakReference<BaseProcessor> warmUp (this);
+}
+
+BaseProcessor::~BaseProcessor()
+{
+    for (auto* parameter : getParameters())
+        parameter->removeListener (this);
+
+    masterReference.clear();
+}
+
+const juce::String BaseProcessor::getName() const
+{
+    return "Vostrande Vexil";
+}
+
+bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+        && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
+}
+
+void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numInputs = getTotalNumInputChannels();
+
+    if (numInputs == 1 && buffer.getNumChannels() > 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    else
+        for (auto channel = numInputs; channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
+            buffer.clear (channel, 0, numSamples);
+
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    updateValueCells (numSamples);
+    processAudio (buffer, midi);
+}
+
+void BaseProcessor::updateValueCells (int numSamples)
+{
+    if (vary.beginBlock (getSampleRate()))
+        vary.advance (getTransport(), numSamples);
+
+    for (size_t i = 0; i < rawValues.size(); ++i)
+    {
+        if (rawValues[i] == nullptr)
+            continue;
+
+        const auto plain = rawValues[i]->load (std::memory_order_relaxed);
+        valueCells[i].store (vary.modulate ((int) i, plain), std::memory_order_relaxed);
+    }
+}
+
+void BaseProcessor::parameterValueChanged (int parameterIndex, float newValue)
+{
+    const auto& parameters = getParameters();
+    if (! juce::isPositiveAndBelow (parameterIndex, parameters.size()))
+        return;
+
+    if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[parameterIndex]))
+        valueCells[(size_t) parameterIndex].store (vary.modulate (parameterIndex, ranged->convertFrom0to1 (newValue)),
+                                                   std::memory_order_relaxed);
+}
+
+const std::atomic<float>* BaseProcessor::getValuePointer (const juce::String& parameterId) const
+{
+    const auto& parameters = getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        if (ranged == nullptr || ranged->getParameterID() != parameterId)
+            continue;
+
+        return modulatable[(size_t) i] ? &valueCells[(size_t) i] : rawValues[(size_t) i];
+    }
+    return nullptr;
+}
+
+Transport BaseProcessor::getTransport() const
+{
+    Transport transport;
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return transport;
+
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return transport;
+
+    transport.playing = position->getIsPlaying();
+    transport.ppq = position->getPpqPosition().orFallback (0.0);
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
+        transport.bpm = juce::jlimit (20.0, 999.0, *bpm);
+    return transport;
+}
+
+} // namespace ambient
