@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs the whole test suite.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VEXIL_BUILD_DIR:-$root/build}"
+
+"$root/scripts/install-dependencies.sh"
+"$root/scripts/build.sh"
+
+# Editor tests open no window, but JUCE's desktop wants a display; a virtual one serves.
+xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,180 @@
+#include "HostedPlugin.h"
+
+#include "host/OfflineRenderer.h"
+#include "host/PluginReport.h"
+#include "host/TestSignals.h"
+#include "plugin/ParameterIds.h"
+
+namespace vexil::test
+{
+namespace
+{
+
+using PluginShell = HostedPluginTest;
+
+TEST_F (PluginShell, IdentifiesItselfAsTheHostSeesIt)
+{
+    const auto description = plugin->getPluginDescription();
+    EXPECT_EQ (plugin->getName(), "Vostrande Vexil");
+    EXPECT_EQ (description.manufacturerName, "Vostrande Audio");
+    EXPECT_EQ (description.version, "1.0.0");
+    EXPECT_TRUE (description.category.contains ("Fx"));
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+    EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 60.0);
+}
+
+TEST_F (PluginShell, AcceptsMonoOrStereoIntoStereoOnly)
+{
+    const std::map<juce::String, bool> expected {
+        { "mono>stereo", true },  { "stereo>stereo", true }, { "stereo>mono", false },   { "mono>mono", false },
+        { "5.1>stereo", false },  { "stereo>5.1", false },   { "disabled>stereo", false },
+    };
+
+    for (const auto& [name, layout] : standardLayouts())
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), expected.at (name)) << name;
+}
+
+struct ParameterExpectation
+{
+    const char* id;
+    const char* name;
+    const char* textAtDefault;
+    const char* textAtMinimum;
+    const char* textAtMaximum;
+};
+
+TEST_F (PluginShell, ListsTheTwentyParametersInOrderWithTheirTexts)
+{
+    const ParameterExpectation expected[] = {
+        { "time", "Time", "375 ms", "1.00 ms", "60.0 s" },
+        { "sync", "Sync", "Off", "Off", "On" },
+        { "division", "Division", "1/4", "1/64 T", "16 bar" },
+        { "feedback", "Feedback", "45.0 %", "0.00 %", "100 %" },
+        { "pingSide", "Ping-Pong Side", "Left", "Left", "Right" },
+        { "pingAmount", "Ping-Pong Amount", "0.00 %", "0.00 %", "100 %" },
+        { "lowCut", "Low Cut", "60.0 Hz", "20.0 Hz", "20.00 kHz" },
+        { "highCut", "High Cut", "12.00 kHz", "20.0 Hz", "20.00 kHz" },
+        { "wow", "Wow", "15.0 %", "0.00 %", "100 %" },
+        { "flutter", "Flutter", "10.0 %", "0.00 %", "100 %" },
+        { "saturation", "Saturation", "20.0 %", "0.00 %", "100 %" },
+        { "shuffle", "Shuffle", "Off", "Off", "On" },
+        { "rate", "Shuffle Rate", "1/8", "1/64 T", "16 bar" },
+        { "fade", "Shuffle Fade", "20.0 %", "0.00 %", "100 %" },
+        { "flip", "Flip", "Off", "Off", "On" },
+        { "freeze", "Freeze", "Off", "Off", "On" },
+        { "mix", "Mix", "35.0 %", "0.00 %", "100 %" },
+        { "output", "Output", "0.00 dB", "-24.0 dB", "12.0 dB" },
+        { "age", "Age", "0.00 %", "0.00 %", "100 %" },
+        { "tone", "Tone", "0.00 %", "-100 %", "100 %" },
+    };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 22) << "20 parameters plus the client's bypass and program parameters";
+
+    for (int i = 0; i < 20; ++i)
+    {
+        const auto& e = expected[i];
+        auto& p = *parameters[i];
+        SCOPED_TRACE (e.id);
+        EXPECT_EQ (parameterIdOf (p), e.id);
+        EXPECT_EQ (p.getName (256), e.name);
+        EXPECT_EQ (p.getText (p.getDefaultValue(), 256), e.textAtDefault);
+        EXPECT_EQ (p.getText (0.0f, 256), e.textAtMinimum);
+        EXPECT_EQ (p.getText (1.0f, 256), e.textAtMaximum);
+        EXPECT_TRUE (p.isAutomatable());
+    }
+
+    juce::StringArray clientNames;
+    for (int i = 20; i < parameters.size(); ++i)
+        clientNames.add (parameters[i]->getName (256));
+    EXPECT_TRUE (clientNames.contains ("Bypass")) << clientNames.joinIntoString (", ");
+}
+
+TEST_F (PluginShell, SkewedRangesCentreWhereTheKnobsDo)
+{
+    EXPECT_EQ (parameter ("time").getText (0.5f, 256), "700 ms");
+    EXPECT_EQ (parameter ("lowCut").getText (0.5f, 256), "630 Hz");
+    EXPECT_EQ (parameter ("highCut").getText (0.5f, 256), "630 Hz");
+}
+
+TEST_F (PluginShell, TypedTextsSetTheValuesTheyName)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "highCut", "3 kHz", "3.00 kHz" }, { "time", "2 s", "2.00 s" },      { "time", "250 ms", "250 ms" },
+        { "time", "1.5S", "1.50 s" },       { "output", "-6", "-6.00 dB" },   { "division", "1/8 D", "1/8 D" },
+        { "time", "99 s", "60.0 s" },       { "output", "40 dB", "12.0 dB" }, { "feedback", "-5", "0.00 %" },
+    };
+
+    for (const auto& [id, typed, shown] : cases)
+    {
+        auto& p = parameter (id);
+        EXPECT_EQ (p.getText (p.getValueForText (typed), 256), shown) << id << " '" << typed << "'";
+    }
+}
+
+TEST_F (PluginShell, ListsElevenProgramsFromInitToDottedDrift)
+{
+    const juce::StringArray expected { "Init", "Clean Slate", "Shoebox Tapes", "Memory Shuffle",
+                                       "Backwards Glance", "Left Hand First", "Tremolo Ghost", "Long Hallway",
+                                       "Warped Lullaby", "Splice Room", "Dotted Drift" };
+    ASSERT_EQ (plugin->getNumPrograms(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (plugin->getProgramName (i), expected[i]);
+
+    EXPECT_EQ (plugin->getProgramName (-1), "");
+    EXPECT_EQ (plugin->getProgramName (11), "");
+}
+
+TEST_F (PluginShell, ProgramsAreCompleteSoundsOverTheDefaults)
+{
+    plugin->setCurrentProgram (3); // Memory Shuffle
+    EXPECT_EQ (plugin->getCurrentProgram(), 3);
+    EXPECT_EQ (textOf ("shuffle"), "On");
+    EXPECT_EQ (textOf ("sync"), "On");
+    EXPECT_EQ (textOf ("rate"), "1/8");
+
+    plugin->setCurrentProgram (7); // Long Hallway
+    EXPECT_EQ (textOf ("shuffle"), "Off");
+    EXPECT_EQ (textOf ("sync"), "Off");
+    EXPECT_EQ (textOf ("time"), "8.00 s");
+    EXPECT_EQ (textOf ("pingSide"), "Right");
+
+    plugin->setCurrentProgram (5); // Left Hand First
+    EXPECT_EQ (textOf ("pingSide"), "Left");
+    EXPECT_EQ (textOf ("division"), "1/8 D");
+
+    plugin->setCurrentProgram (1); // Clean Slate
+    EXPECT_EQ (textOf ("wow"), "0.00 %");
+    EXPECT_EQ (textOf ("flutter"), "0.00 %");
+    EXPECT_EQ (textOf ("saturation"), "0.00 %");
+    EXPECT_EQ (textOf ("highCut"), "20.00 kHz");
+    EXPECT_EQ (textOf ("time"), "375 ms");
+
+    plugin->setCurrentProgram (0); // Init returns everything to its default
+    for (int i = 0; i < 20; ++i)
+    {
+        auto& p = *plugin->getParameters()[i];
+        EXPECT_NEAR (p.getValue(), p.getDefaultValue(), 1.0e-6) << parameterIdOf (p);
+    }
+}
+
+TEST_F (PluginShell, AMonoInputReachesBothOutputChannels)
+{
+    auto layout = plugin->getBusesLayout();
+    layout.getChannelSet (true, 0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (plugin->setBusesLayout (layout));
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    const auto input = makeSignal (SignalKind::sine, 1, 4 * blockSize, sampleRate, 440.0);
+    const auto output = renderOffline (*plugin, input, blockSize, nullptr, {});
+
+    ASSERT_EQ (output.getNumChannels(), 2);
+    EXPECT_GT (output.getMagnitude (0, 0, output.getNumSamples()), 0.1f);
+    for (int i = 0; i < output.getNumSamples(); ++i)
+        ASSERT_EQ (output.getSample (0, i), output.getSample (1, i)) << "sample " << i;
+    plugin->releaseResources();
+}
+
+} // namespace
+} // namespace vexil::test
