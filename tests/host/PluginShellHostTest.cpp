@@ -28,7 +28,7 @@ TEST_F (PluginShell, AcceptsMonoOrStereoIntoStereoOnly)
 {
     const std::map<juce::String, bool> expected {
         { "mono>stereo", true },  { "stereo>stereo", true }, { "stereo>mono", false },   { "mono>mono", false },
-        { "5.1>stereo", false },  { "stereo>5.1", false },   { "disabled>stereo", false },
+        { "5.1>stereo", false },  { "stereo>5.1", false },
     };
 
     for (const auto& [name, layout] : standardLayouts())

@@ -23,7 +23,6 @@ std::vector<NamedLayout> standardLayouts()
         { "mono>mono", make (Set::mono(), Set::mono()) },
         { "5.1>stereo", make (Set::create5point1(), Set::stereo()) },
         { "stereo>5.1", make (Set::stereo(), Set::create5point1()) },
-        { "disabled>stereo", make (Set::disabled(), Set::stereo()) },
     };
 }
 
