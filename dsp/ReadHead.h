@@ -51,6 +51,8 @@ struct ReadHead
         return edgeStart * fastmath::fadeOutCurve (x);
     }
 
+    bool isSteady() const noexcept { return (envMode | edgeMode) == 0; }
+
     float gain() const noexcept
     {
         if (envMode == steady && edgeMode == 0)
@@ -58,8 +60,8 @@ struct ReadHead
         return mainGain() * edgeGain();
     }
 
-    // One sample of both envelopes; a finished fade-out silences the head.
-    void advanceEnvelopes() noexcept
+    // One sample of both envelopes; a finished fade-out silences the head. Returns `active`.
+    bool advanceEnvelopes() noexcept
     {
         if (envMode != steady && ++envCount >= envLength)
         {
@@ -76,6 +78,8 @@ struct ReadHead
             else
                 active = false;
         }
+
+        return active;
     }
 
 private:

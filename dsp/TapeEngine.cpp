@@ -16,10 +16,6 @@ namespace
     // completely instead of circulating forever as denormals.
     constexpr float silenceFloor = 1.0e-15f;
 
-    float flushSilence (float x) noexcept { return std::abs (x) < silenceFloor ? 0.0f : x; }
-
-    // A host may hand us NaN or infinity; recorded onto the tape it would come back forever.
-    float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 
     float clampFinite (float x, float low, float high) noexcept
     {
@@ -40,20 +36,24 @@ namespace
             value = target;
     }
 
-    template <typename ChannelState>
-    void flushSilentStates (ChannelState& ch) noexcept
+    // Four-point Catmull-Rom interpolation at fraction f between b and c. The weights depend only
+    // on f, so both channels of a head share them.
+    template <typename Sample>
+    struct CatmullRom
     {
-        ch.lowCut.s1 = flushSilence (ch.lowCut.s1);
-        ch.lowCut.s2 = flushSilence (ch.lowCut.s2);
-        ch.highCut.s1 = flushSilence (ch.highCut.s1);
-        ch.highCut.s2 = flushSilence (ch.highCut.s2);
-        ch.toneLow = flushSilence (ch.toneLow);
-    }
+        explicit CatmullRom (Sample f) noexcept
+        {
+            const Sample f2 = f * f, f3 = f2 * f;
+            wa = Sample (-0.5f) * f + f2 - Sample (0.5f) * f3;
+            wb = Sample (1.0f) - Sample (2.5f) * f2 + Sample (1.5f) * f3;
+            wc = Sample (0.5f) * f + Sample (2.0f) * f2 - Sample (1.5f) * f3;
+            wd = Sample (0.5f) * (f3 - f2);
+        }
 
-    float catmullRom (float a, float b, float c, float d, float f) noexcept
-    {
-        return ((a - 2.5f * b + 2.0f * c - 0.5f * d + (0.5f * (d - a) + 1.5f * (b - c)) * f) * f + 0.5f * (c - a)) * f + b;
-    }
+        Sample operator() (Sample a, Sample b, Sample c, Sample d) const noexcept { return wa * a + wb * b + wc * c + wd * d; }
+
+        Sample wa, wb, wc, wd;
+    };
 } // namespace
 
 void TapeEngine::RandomDrift::setRate (float sampleRate, float newTargetsPerSecond)
@@ -77,6 +77,9 @@ void TapeEngine::setRateConstants()
     c900 = onePoleCoefficient (900.0, fs);
     c1800 = onePoleCoefficient (1800.0, fs);
     c9000 = onePoleCoefficient (9000.0, fs);
+    wowFlutter.setIncrements (42.09734f / fs,   // 6.7 Hz
+                              71.0f / fs,       // about 11.3 Hz
+                              2.8274333f / fs); // 0.45 Hz
     perSampleCoefficient = (float) (1.0 - std::exp (-1.0 / (0.02 * (double) fs)));
     every16Coefficient = (float) (1.0 - std::exp (-16.0 / (0.03 * (double) fs)));
 }
@@ -97,15 +100,13 @@ void TapeEngine::prepare (double sampleRate)
         while (length < needed)
             length <<= 1;
 
-        tapeL.assign ((size_t) length, 0.0f);
-        tapeR.assign ((size_t) length, 0.0f);
+        tape.assign ((size_t) length * 2, 0.0f);
         mask = length - 1;
         preparedRate = sampleRate;
     }
     else
     {
-        std::fill (tapeL.begin(), tapeL.end(), 0.0f);
-        std::fill (tapeR.begin(), tapeR.end(), 0.0f);
+        std::fill (tape.begin(), tape.end(), 0.0f);
     }
 
     int newShift = 0;
@@ -130,8 +131,9 @@ void TapeEngine::reset() noexcept
     for (auto& head : heads)
         head.reset();
 
+    activeHeads = 0;
     primary = -1;
-    channels = {};
+    colourState = {};
     shuffleCountdown = 0.0;
     lastShuffleStep = noStep;
     overviewPeak = 0.0f;
@@ -158,35 +160,35 @@ void TapeEngine::setTargets (const EngineParams& params) noexcept
     target.highCut = clampFinite (params.highCutHz, 0.0f, 1.0e6f);
 }
 
-void TapeEngine::updateFilters (const Smoothed& s) noexcept
+void TapeEngine::updateFilters (float lowCutHz, float highCutHz, float drive, float tone) noexcept
 {
-    const float lowCutHz = std::clamp (s.lowCut, 10.0f, 0.48f * fs);
+    lowCutHz = std::clamp (lowCutHz, 10.0f, 0.48f * fs);
     if (lowCutHz != filteredLowCut)
     {
         lowCutFilter.setFrequency (lowCutHz, fs);
         filteredLowCut = lowCutHz;
     }
 
-    const float highCutHz = std::clamp (s.highCut, 10.0f, 0.48f * fs);
+    highCutHz = std::clamp (highCutHz, 10.0f, 0.48f * fs);
     if (highCutHz != filteredHighCut)
     {
         highCutFilter.setFrequency (highCutHz, fs);
         filteredHighCut = highCutHz;
     }
 
-    if (s.drive != shapedDrive)
+    if (drive != shapedDrive)
     {
-        const double quarter = (double) s.drive / 4.0;
+        const double quarter = (double) drive / 4.0;
         makeup = (float) (1.0 / std::sqrt (std::tanh (quarter) / quarter));
-        inverseDrive = 1.0f / s.drive;
-        shapedDrive = s.drive;
+        inverseDrive = 1.0f / drive;
+        shapedDrive = drive;
     }
 
-    if (s.tone != shapedTone)
+    if (tone != shapedTone)
     {
-        lowGain = s.tone > 0.0f ? (float) std::pow (10.0, -6.0 * (double) s.tone / 20.0) : 1.0f;
-        highGain = s.tone < 0.0f ? (float) std::pow (10.0, 6.0 * (double) s.tone / 20.0) : 1.0f;
-        shapedTone = s.tone;
+        lowGain = tone > 0.0f ? (float) std::pow (10.0, -6.0 * (double) tone / 20.0) : 1.0f;
+        highGain = tone < 0.0f ? (float) std::pow (10.0, 6.0 * (double) tone / 20.0) : 1.0f;
+        shapedTone = tone;
     }
 }
 
@@ -236,7 +238,7 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
     if (needsInit)
     {
         current = target;
-        updateFilters (current);
+        updateFilters (current.lowCut, current.highCut, current.drive, current.tone);
         needsInit = false;
     }
 
@@ -244,56 +246,87 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
     if (! params.shuffle)
         lastShuffleStep = noStep;
 
-    if (tapeL.empty()) // not prepared: nothing to play from
+    if (! tape.empty()) // unprepared, there is nothing to play from
     {
-        fillSnapshot (snapshot, params, delaySamples, motion);
-        return;
+        auto& s = current;
+        settle (s.feedback, target.feedback);
+        settle (s.pingAmount, target.pingAmount);
+        settle (s.wowDepth, target.wowDepth);
+        settle (s.flutterDepth, target.flutterDepth);
+        settle (s.dry, target.dry);
+        settle (s.wet, target.wet);
+        settle (s.outputGain, target.outputGain);
+        settle (s.age, target.age);
+        settle (s.lowCut, target.lowCut);
+        settle (s.highCut, target.highCut);
+        settle (s.drive, target.drive);
+        settle (s.tone, target.tone);
+
+        // Once every per-sample value sits on its target, smoothing them changes nothing.
+        const bool settled = s.feedback == target.feedback && s.pingAmount == target.pingAmount
+                          && s.wowDepth == target.wowDepth && s.flutterDepth == target.flutterDepth
+                          && s.dry == target.dry && s.wet == target.wet
+                          && s.outputGain == target.outputGain && s.age == target.age;
+
+        if (settled)
+            processSamples<false> (left, right, numSamples, params, motion, delaySamples);
+        else
+            processSamples<true> (left, right, numSamples, params, motion, delaySamples);
     }
 
-    Smoothed s = current;
-    settle (s.feedback, target.feedback);
-    settle (s.pingAmount, target.pingAmount);
-    settle (s.wowDepth, target.wowDepth);
-    settle (s.flutterDepth, target.flutterDepth);
-    settle (s.dry, target.dry);
-    settle (s.wet, target.wet);
-    settle (s.outputGain, target.outputGain);
-    settle (s.age, target.age);
-    settle (s.lowCut, target.lowCut);
-    settle (s.highCut, target.highCut);
-    settle (s.drive, target.drive);
-    settle (s.tone, target.tone);
+    fillSnapshot (snapshot, params, delaySamples, motion);
+}
 
+template <bool smoothPerSample>
+void TapeEngine::processSamples (float* left, float* right, int numSamples, const EngineParams& params,
+                                 const Motion& motion, double delaySamples) noexcept
+{
+    Smoothed s = current;
     const Smoothed t = target;
     const float perSample = perSampleCoefficient;
     const float every16 = every16Coefficient;
-    const float wowIncrement = 2.8274333f / fs;
-    const float flutterIncrementA = 42.09734f / fs;
-    const float flutterIncrementB = 71.0f / fs;
 
-    float* const tapeLeft = tapeL.data();
-    float* const tapeRight = tapeR.data();
+    // Local copies keep the loop's state in registers: the tape stores could otherwise alias it.
+    const bool freeze = params.freeze, shuffle = params.shuffle;
+    const double maxDelay = maxDelaySamples;
+    const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
+    StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
+    StereoPair makeupNow (makeup), inverseDriveNow (inverseDrive), lowGainNow (lowGain), highGainNow (highGain);
+
+    // Ping-pong: the side channel keeps half of the other's input, the far one loses p of its own.
+    const StereoPair sendOwn = params.pingRight ? StereoPair (1.0f, 0.5f) : StereoPair (0.5f, 1.0f);
+    const StereoPair sendOther = params.pingRight ? StereoPair (0.0f, 0.5f) : StereoPair (0.5f, 0.0f);
+
+    WowFlutter oscillators = wowFlutter;
+    RandomDrift driftLocal = drift, wobbleLocal = wobble;
+    XorShift32 rng = random;
+    float modNow = mod;
+
+    float* const frames = tape.data();
     const int64_t tapeMask = mask;
     const int overviewShiftNow = shift.load (std::memory_order_relaxed);
     const int64_t overviewEntryMask = ((int64_t) 1 << overviewShiftNow) - 1;
     int64_t pos = writePos;
-    float peak = overviewPeak;
-    ChannelState chL = channels[0];
-    ChannelState chR = channels[1];
+    StereoPair peak (overviewPeak);
+    ColourState st = colourState;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float inL = finiteOrZero (left[i]);
-        const float inR = finiteOrZero (right[i]);
+        // A host may hand us NaN or infinity; recorded, it would come back for as long as the tape
+        // plays, so it counts as silence for the dry path and the tape alike.
+        const StereoPair in = zeroIfNotFinite (StereoPair (left[i], right[i]));
 
-        s.feedback += (t.feedback - s.feedback) * perSample;
-        s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
-        s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
-        s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
-        s.dry += (t.dry - s.dry) * perSample;
-        s.wet += (t.wet - s.wet) * perSample;
-        s.outputGain += (t.outputGain - s.outputGain) * perSample;
-        s.age += (t.age - s.age) * perSample;
+        if constexpr (smoothPerSample)
+        {
+            s.feedback += (t.feedback - s.feedback) * perSample;
+            s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
+            s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
+            s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+            s.dry += (t.dry - s.dry) * perSample;
+            s.wet += (t.wet - s.wet) * perSample;
+            s.outputGain += (t.outputGain - s.outputGain) * perSample;
+            s.age += (t.age - s.age) * perSample;
+        }
 
         if ((i & 15) == 0)
         {
@@ -301,136 +334,133 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
             s.highCut += (t.highCut - s.highCut) * every16;
             s.drive += (t.drive - s.drive) * every16;
             s.tone += (t.tone - s.tone) * every16;
-            updateFilters (s);
+            updateFilters (s.lowCut, s.highCut, s.drive, s.tone);
+            lowCutNow = StateVariableFilter<StereoPair> (lowCutFilter);
+            highCutNow = StateVariableFilter<StereoPair> (highCutFilter);
+            makeupNow = makeup;
+            inverseDriveNow = inverseDrive;
+            lowGainNow = lowGain;
+            highGainNow = highGain;
 
-            flushSilentStates (chL);
-            flushSilentStates (chR);
+            st.lowCut.s1 = zeroBelow (st.lowCut.s1, silenceFloor);
+            st.lowCut.s2 = zeroBelow (st.lowCut.s2, silenceFloor);
+            st.highCut.s1 = zeroBelow (st.highCut.s1, silenceFloor);
+            st.highCut.s2 = zeroBelow (st.highCut.s2, silenceFloor);
+            st.toneLow = zeroBelow (st.toneLow, silenceFloor);
         }
 
         // Wow and flutter move every read position together.
-        wowPhase += wowIncrement;
-        if (wowPhase > fastmath::twoPi)
-            wowPhase -= fastmath::twoPi;
-        flutterPhaseA += flutterIncrementA;
-        if (flutterPhaseA > fastmath::twoPi)
-            flutterPhaseA -= fastmath::twoPi;
-        flutterPhaseB += flutterIncrementB;
-        if (flutterPhaseB > fastmath::twoPi)
-            flutterPhaseB -= fastmath::twoPi;
+        alignas (16) float sines[4];
+        _mm_store_ps (sines, oscillators.next());
+        const float driftNow = driftLocal.next (rng);
+        modNow = (1.0f + 0.7f * sines[0] + 0.3f * sines[1]) * s.flutterDepth
+               + (1.0f + 0.65f * sines[2] + 0.35f * driftNow) * s.wowDepth;
 
-        const float driftNow = drift.next (random);
-        mod = (1.0f + 0.7f * fastmath::sinOfPhase (flutterPhaseA) + 0.3f * fastmath::sinOfPhase (flutterPhaseB)) * s.flutterDepth
-            + (1.0f + 0.65f * fastmath::sinOfPhase (wowPhase) + 0.35f * driftNow) * s.wowDepth;
+        const bool jump = shuffle && shuffleClockFires (i, params, motion);
 
-        const bool jump = params.shuffle && shuffleClockFires (i, params, motion);
-        ensurePrimary (motion, delaySamples);
+        if (primary < 0 || ! heads[(size_t) primary].active)
+            ensurePrimary (motion, delaySamples);
 
         if (jump)
-            shuffleJump (motion);
-        else if (motion.steady)
+            shuffleJump (motion, rng);
+        else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
             followDelay (delaySamples);
 
-        moveHeads (motion);
+        if (motion.speed != 0.0)
+            moveHeads (motion);
 
-        float sumL = 0.0f, sumR = 0.0f;
-        const double readBase = (double) pos - (double) mod;
-
-        for (auto& head : heads)
+        for (unsigned m = activeHeads; m != 0; m &= m - 1)
         {
-            if (! head.active)
-                continue;
+            const int h = __builtin_ctz (m);
+            const double delay = heads[(size_t) h].delay;
+            if (delay < 4.0 || delay > maxDelay)
+                deactivate (h);
+        }
 
-            const float g = head.gain();
+        StereoPair sum;
+        const double readBase = (double) pos - (double) modNow;
+
+        for (unsigned m = activeHeads; m != 0; m &= m - 1)
+        {
+            const int h = __builtin_ctz (m);
+            auto& head = heads[(size_t) h];
+
+            const float g = head.isSteady() ? 1.0f : head.gain();
             if (g > 0.000001f)
             {
                 const double position = readBase - head.delay;
                 auto n = (int64_t) position;
                 if ((double) n > position)
                     --n;
-                const auto f = (float) (position - (double) n);
-                const int64_t i0 = (n - 1) & tapeMask, i1 = n & tapeMask, i2 = (n + 1) & tapeMask, i3 = (n + 2) & tapeMask;
-                sumL += g * catmullRom (tapeLeft[i0], tapeLeft[i1], tapeLeft[i2], tapeLeft[i3], f);
-                sumR += g * catmullRom (tapeRight[i0], tapeRight[i1], tapeRight[i2], tapeRight[i3], f);
+                const CatmullRom<StereoPair> w (StereoPair ((float) (position - (double) n)));
+                sum += StereoPair (g) * w (StereoPair::load (frames + 2 * ((n - 1) & tapeMask)),
+                                           StereoPair::load (frames + 2 * (n & tapeMask)),
+                                           StereoPair::load (frames + 2 * ((n + 1) & tapeMask)),
+                                           StereoPair::load (frames + 2 * ((n + 2) & tapeMask)));
             }
 
-            head.advanceEnvelopes();
+            if (! head.advanceEnvelopes())
+                activeHeads &= ~(1u << h);
         }
 
-        const float wobbleNow = wobble.next (random);
+        const float wobbleNow = wobbleLocal.next (rng);
         const float ageGain = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
-        const float colourGain = ageGain * s.drive;
 
-        const auto colour = [&] (ChannelState& ch, float sum)
+        // Low cut, high cut, tilt around 900 Hz, then the saturator, which gives back 1 / drive.
+        const StereoPair hp = lowCutNow.highPass (st.lowCut, sum);
+        const StereoPair lp = highCutNow.lowPass (st.highCut, hp);
+        st.toneLow += (lp - st.toneLow) * c900Pair;
+        const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
+        const StereoPair ret = zeroBelow (fastmath::tanh (tilted * StereoPair (ageGain * s.drive)) * inverseDriveNow,
+                                          silenceFloor);
+
+        if (! freeze)
         {
-            const float hp = lowCutFilter.highPass (ch.lowCut, sum);
-            const float lp = highCutFilter.lowPass (ch.highCut, hp);
-            ch.toneLow += (lp - ch.toneLow) * c900;
-            const float y = fastmath::tanh (((lp - ch.toneLow) * highGain + ch.toneLow * lowGain) * colourGain);
-            return flushSilence (y * inverseDrive);
-        };
+            const StereoPair p (s.pingAmount);
+            const StereoPair fb (s.feedback);
+            const StereoPair send = in * (StereoPair (1.0f) - p * sendOwn) + in.swapped() * (p * sendOther);
+            const StereoPair written = (ret * (StereoPair (1.0f) - p) + ret.swapped() * p) * fb + send;
+            written.store (frames + 2 * (pos & tapeMask));
 
-        const float retL = colour (chL, sumL);
-        const float retR = colour (chR, sumR);
-
-        if (! params.freeze)
-        {
-            const float p = s.pingAmount;
-            const float halfP = 0.5f * p;
-            const float fb = s.feedback;
-            float sendL, sendR;
-
-            if (params.pingRight)
-            {
-                sendR = (1.0f - halfP) * inR + halfP * inL;
-                sendL = (1.0f - p) * inL;
-            }
-            else
-            {
-                sendL = (1.0f - halfP) * inL + halfP * inR;
-                sendR = (1.0f - p) * inR;
-            }
-
-            const float writtenL = (retL * (1.0f - p) + retR * p) * fb + sendL;
-            const float writtenR = (retR * (1.0f - p) + retL * p) * fb + sendR;
-            tapeLeft[pos & tapeMask] = writtenL;
-            tapeRight[pos & tapeMask] = writtenR;
-
-            peak = std::max (peak, std::max (std::abs (writtenL), std::abs (writtenR)));
+            peak = max (peak, abs (written));
             if ((pos & overviewEntryMask) == overviewEntryMask)
             {
-                overview[(size_t) ((pos >> overviewShiftNow) & (overviewSize - 1))].store (peak, std::memory_order_relaxed);
-                peak = 0.0f;
+                overview[(size_t) ((pos >> overviewShiftNow) & (overviewSize - 1))].store (largerLane (peak), std::memory_order_relaxed);
+                peak = StereoPair();
             }
 
             ++pos;
         }
 
-        const float hissLevel = 0.012f * s.age * s.age;
-        const float noiseL = random.bipolar();
-        const float noiseR = random.bipolar();
-
         // Band-limited noise, roughly 1.8 to 9 kHz.
-        const auto hiss = [this] (ChannelState& ch, float noise)
-        {
-            ch.hissA += (noise - ch.hissA) * c1800;
-            ch.hissB += ((noise - ch.hissA) - ch.hissB) * c9000;
-        };
-        hiss (chL, noiseL);
-        hiss (chR, noiseR);
+        const float hissLevel = 0.012f * s.age * s.age;
+        const float noiseL = rng.bipolar();
+        const float noiseR = rng.bipolar();
+        const StereoPair noise (noiseL, noiseR);
+        st.hissA += (noise - st.hissA) * c1800Pair;
+        st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
 
-        const float wetL = retL * makeup + hissLevel * chL.hissB;
-        const float wetR = retR * makeup + hissLevel * chR.hissB;
-        left[i] = (wetL * s.wet + inL * s.dry) * s.outputGain;
-        right[i] = (wetR * s.wet + inR * s.dry) * s.outputGain;
+        const StereoPair wet = ret * makeupNow + StereoPair (hissLevel) * st.hissB;
+        const StereoPair out = (wet * StereoPair (s.wet) + in * StereoPair (s.dry)) * StereoPair (s.outputGain);
+        left[i] = out.left();
+        right[i] = out.right();
     }
 
     current = s;
+    wowFlutter = oscillators;
+    drift = driftLocal;
+    wobble = wobbleLocal;
+    random = rng;
+    mod = modNow;
     writePos = pos;
-    overviewPeak = peak;
-    channels[0] = chL;
-    channels[1] = chR;
+    overviewPeak = largerLane (peak);
+    colourState = st;
+}
 
-    fillSnapshot (snapshot, params, delaySamples, motion);
+void TapeEngine::deactivate (int headIndex) noexcept
+{
+    heads[(size_t) headIndex].active = false;
+    activeHeads &= ~(1u << headIndex);
 }
 
 void TapeEngine::fillSnapshot (TapeSnapshot& snapshot, const EngineParams& params, double delaySamples,

@@ -3,7 +3,9 @@
 #include "EngineParams.h"
 #include "ReadHead.h"
 #include "StateVariableFilter.h"
+#include "StereoPair.h"
 #include "TapeSnapshot.h"
+#include "WowFlutter.h"
 #include "XorShift32.h"
 
 #include <array>
@@ -49,7 +51,7 @@ public:
     const std::atomic<float>* tapeOverview() const noexcept { return overview.get(); }
     int overviewShift() const noexcept { return shift.load (std::memory_order_relaxed); }
 
-    int64_t tapeLength() const noexcept { return (int64_t) tapeL.size(); }
+    int64_t tapeLength() const noexcept { return (int64_t) tape.size() / 2; }
     double maxDelay() const noexcept { return maxDelaySamples; }
     float sampleRate() const noexcept { return fs; }
 
@@ -74,11 +76,11 @@ private:
               outputGain = 0, age = 0, lowCut = 0, highCut = 0, drive = 1, tone = 0;
     };
 
-    struct ChannelState
+    // Filter, tilt and hiss memories of both channels.
+    struct ColourState
     {
-        StateVariableFilter::State lowCut, highCut;
-        float toneLow = 0.0f;
-        float hissA = 0.0f, hissB = 0.0f;
+        StateVariableFilter<StereoPair>::State lowCut, highCut;
+        StereoPair toneLow, hissA, hissB;
     };
 
     // A slow random walk: a new target every `reload` samples, approached by a one-pole.
@@ -103,29 +105,34 @@ private:
 
     Motion motionFor (const EngineParams& params, double delaySamples) const noexcept;
     bool shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept;
-    void shuffleJump (const Motion& motion) noexcept;
+    void shuffleJump (const Motion& motion, XorShift32& rng) noexcept;
     void ensurePrimary (const Motion& motion, double delaySamples) noexcept;
     void followDelay (double delaySamples) noexcept;
     void moveHeads (const Motion& motion) noexcept;
+    void deactivate (int headIndex) noexcept;
+    template <bool smoothPerSample>
+    void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
+                         const Motion& motion, double delaySamples) noexcept;
     void setRateConstants();
     void setTargets (const EngineParams& params) noexcept;
-    void updateFilters (const Smoothed& s) noexcept;
+    void updateFilters (float lowCutHz, float highCutHz, float drive, float tone) noexcept;
     int handOver (int headIndex, double delay, int edgeFade) noexcept;
     void fillSnapshot (TapeSnapshot& snapshot, const EngineParams& params, double delaySamples, const Motion& motion) const noexcept;
 
     float fs = 48000.0f;
     float modHeadroom = 48000.0f * 0.0132f + 8.0f;
     double maxDelaySamples = 0.0;
-    std::vector<float> tapeL, tapeR;
+    std::vector<float> tape; // stereo frames, left then right
     int64_t mask = 0;
     double preparedRate = 0.0;
     int64_t writePos = 0;
 
     std::array<ReadHead, numHeads> heads {};
+    unsigned activeHeads = 0; // bit h set while heads[h].active, so idle slots cost nothing
     int primary = -1;
 
-    StateVariableFilter lowCutFilter, highCutFilter;
-    std::array<ChannelState, 2> channels {};
+    StateVariableFilter<float> lowCutFilter, highCutFilter;
+    ColourState colourState;
     float c900 = 0.0f, c1800 = 0.0f, c9000 = 0.0f;
 
     Smoothed current, target;
@@ -135,7 +142,7 @@ private:
     float makeup = 1.0f, inverseDrive = 1.0f, lowGain = 1.0f, highGain = 1.0f;
 
     float mod = 0.0f;
-    float wowPhase = 0.0f, flutterPhaseA = 0.0f, flutterPhaseB = 0.0f;
+    WowFlutter wowFlutter;
     RandomDrift drift, wobble;
     XorShift32 random { 0x2545F491u };
 

@@ -69,9 +69,9 @@ bool TapeEngine::shuffleClockFires (int sampleIndex, const EngineParams& params,
     return fires;
 }
 
-void TapeEngine::shuffleJump (const Motion& motion) noexcept
+void TapeEngine::shuffleJump (const Motion& motion, XorShift32& rng) noexcept
 {
-    const float r = random.uniform();
+    const float r = rng.uniform();
     const double gap = std::min (motion.edgeTravel + 1.0, motion.jump / 4.0);
     const double delay = std::max (motion.jump - 2.0 * gap, 0.0) * (double) r + gap + 8.0;
     startHead (delay, motion.sliceFade, motion.slicePower);
@@ -79,48 +79,38 @@ void TapeEngine::shuffleJump (const Motion& motion) noexcept
 
 void TapeEngine::moveHeads (const Motion& motion) noexcept
 {
-    if (motion.speed != 0.0)
+    // Only heads that were playing before this sample move; a continuation made during the pass
+    // starts exactly at its target.
+    unsigned moving = activeHeads;
+
+    const double lowest = motion.edgeTravel + 9.0;
+    const double highest = motion.span - motion.edgeTravel - 1.0;
+
+    for (int h = 0; h < numHeads; ++h)
     {
-        // Only heads that were playing before this sample move; a continuation made during the
-        // pass starts exactly at its target.
-        unsigned moving = 0;
-        for (int h = 0; h < numHeads; ++h)
-            if (heads[(size_t) h].active)
-                moving |= 1u << h;
+        if ((moving & (1u << h)) == 0)
+            continue;
 
-        const double lowest = motion.edgeTravel + 9.0;
-        const double highest = motion.span - motion.edgeTravel - 1.0;
+        auto& head = heads[(size_t) h];
+        head.delay += motion.speed;
 
-        for (int h = 0; h < numHeads; ++h)
-        {
-            if ((moving & (1u << h)) == 0)
-                continue;
+        if (head.wrapped)
+            continue;
 
-            auto& head = heads[(size_t) h];
-            head.delay += motion.speed;
+        double target;
+        if (motion.speed < 0.0 && head.delay <= motion.edgeTravel + 8.0)
+            target = head.delay + motion.jump;  // frozen, playing forwards: nearly at the write position
+        else if (motion.speed > 0.0 && head.delay >= motion.span - motion.edgeTravel)
+            target = head.delay - motion.jump;  // playing backwards: at the far end of the span
+        else
+            continue;
 
-            if (head.wrapped)
-                continue;
+        target = lowest >= highest ? (motion.span + 8.0) / 2.0 : std::clamp (target, lowest, highest);
 
-            double target;
-            if (motion.speed < 0.0 && head.delay <= motion.edgeTravel + 8.0)
-                target = head.delay + motion.jump;  // frozen, playing forwards: nearly at the write position
-            else if (motion.speed > 0.0 && head.delay >= motion.span - motion.edgeTravel)
-                target = head.delay - motion.jump;  // playing backwards: at the far end of the span
-            else
-                continue;
-
-            target = lowest >= highest ? (motion.span + 8.0) / 2.0 : std::clamp (target, lowest, highest);
-
-            const int continuation = handOver (h, target, motion.edgeFade);
-            if (continuation >= 0)
-                moving &= ~(1u << continuation);
-        }
+        const int continuation = handOver (h, target, motion.edgeFade);
+        if (continuation >= 0)
+            moving &= ~(1u << continuation);
     }
-
-    for (auto& head : heads)
-        if (head.active && (head.delay < 4.0 || head.delay > maxDelaySamples))
-            head.active = false;
 }
 
 int TapeEngine::handOver (int headIndex, double delay, int edgeFade) noexcept
@@ -141,6 +131,7 @@ int TapeEngine::handOver (int headIndex, double delay, int edgeFade) noexcept
             next.edgeLength = edgeFade;
             next.wrapped = false;
 
+            activeHeads |= 1u << c;
             if (primary == headIndex)
                 primary = c;
             continuation = c;
@@ -175,6 +166,7 @@ void TapeEngine::startHead (double delay, int fadeLength, float power) noexcept
     auto& head = heads[(size_t) b];
     head.reset();
     head.active = true;
+    activeHeads |= 1u << b;
     head.delay = delay;
     head.envMode = ReadHead::fadingIn;
     head.envLength = fadeLength;

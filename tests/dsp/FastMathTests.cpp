@@ -1,4 +1,6 @@
 #include "dsp/FastMath.h"
+#include "dsp/StereoPair.h"
+#include "dsp/WowFlutter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,30 @@ TEST (FastMath, StaysWithinTheBoundOfTheExactFunctions)
     EXPECT_LT (fadeError, bound);
     EXPECT_EQ (fastmath::tanh (1.0e9f), 1.0f);
     EXPECT_EQ (fastmath::tanh (-1.0e9f), -1.0f);
+}
+
+TEST (FastMath, StereoAndOscillatorFormsMatchTheScalarOnes)
+{
+    for (int i = -2000; i <= 2000; ++i)
+    {
+        const auto x = (float) i * 0.01f;
+        const auto pair = fastmath::tanh (StereoPair (x, -0.5f * x));
+        ASSERT_EQ (pair.left(), fastmath::tanh (x));
+        ASSERT_EQ (pair.right(), fastmath::tanh (-0.5f * x));
+    }
+
+    // Increments of 6.7 Hz, 11.3 Hz and 0.45 Hz at 48 kHz, over many wraps of every phase.
+    WowFlutter oscillators;
+    oscillators.setIncrements (42.09734f / 48000.0f, 71.0f / 48000.0f, 2.8274333f / 48000.0f);
+    double error = 0.0;
+    for (int i = 0; i < 500000; ++i)
+    {
+        alignas (16) float sines[4];
+        _mm_store_ps (sines, oscillators.next());
+        for (int lane = 0; lane < 3; ++lane)
+            error = std::max (error, std::abs ((double) sines[lane] - std::sin ((double) oscillators.phase (lane))));
+    }
+    EXPECT_LT (error, 1.0e-5);
 }
 
 } // namespace
