@@ -1,0 +1,223 @@
+// Cost of the tape engine per stereo sample at 48 kHz in blocks of 512, against a plain stereo
+// delay measured in the same run. `--steady_blocks=N` instead runs N blocks of the steady case
+// and nothing else, for instruction counting under callgrind.
+
+#include "PlainStereoDelay.h"
+
+#include "dsp/NoteDivisions.h"
+#include "dsp/TapeEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace corvane;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+enum class Mode { steady, shuffle, flipFreeze, busy };
+
+// One block of program material, handed to every processor afresh for each block.
+struct Input
+{
+    Input()
+    {
+        std::mt19937 generator (3);
+        std::uniform_real_distribution<float> uniform (-0.25f, 0.25f);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[(size_t) i] = uniform (generator);
+            right[(size_t) i] = uniform (generator);
+        }
+    }
+
+    std::vector<float> left = std::vector<float> (blockSize);
+    std::vector<float> right = std::vector<float> (blockSize);
+};
+
+const Input& input()
+{
+    static const Input shared;
+    return shared;
+}
+
+// A tape engine set up for one of the measured situations.
+struct EngineCase
+{
+    explicit EngineCase (Mode mode)
+    {
+        engine.prepare (sampleRate);
+
+        params.timeMs = 350.0;
+        params.feedback = 0.5f;
+        params.pingAmount = 0.5f;
+        params.lowCutHz = 80.0f;
+        params.highCutHz = 8000.0f;
+        params.wow = 0.3f;
+        params.flutter = 0.2f;
+        params.saturation = 0.3f;
+        params.mix = 0.5f;
+        params.age = 0.3f;
+        params.tone = 0.1f;
+        params.fade = 0.3f;
+        params.bpm = 120.0;
+
+        if (mode == Mode::shuffle)
+        {
+            params.shuffle = true;
+            params.playing = true;
+            params.shuffleBeats = noteDivisions()[(size_t) findDivision ("1/16")].beats;
+        }
+
+        if (mode == Mode::flipFreeze)
+        {
+            runBlocks (200); // something on the tape to loop
+            params.flip = true;
+            params.freeze = true;
+        }
+
+        if (mode == Mode::busy)
+            startEightHeads();
+    }
+
+    void runBlocks (int numBlocks)
+    {
+        for (int b = 0; b < numBlocks; ++b)
+            block();
+    }
+
+    void block()
+    {
+        std::memcpy (left.data(), input().left.data(), sizeof (float) * blockSize);
+        std::memcpy (right.data(), input().right.data(), sizeof (float) * blockSize);
+        engine.process (left.data(), right.data(), blockSize, params, snapshot);
+        params.ppq += blockSize * params.bpm / 60.0 / sampleRate;
+    }
+
+    int soundingHeads() const
+    {
+        return (int) std::count_if (snapshot.headGain.begin(), snapshot.headGain.end(),
+                                    [] (float g) { return g > 0.000001f; });
+    }
+
+    // Very long fades keep every head that was ever started playing: each new head fades the
+    // others out over hours, so all eight are read on every sample of the measurement.
+    void startEightHeads()
+    {
+        const double delay = params.timeMs * 0.001 * sampleRate;
+        for (int h = 0; h < TapeEngine::numHeads; ++h)
+        {
+            engine.startHead (delay - 1500.0 * (TapeEngine::numHeads - 1 - h), 1 << 30, 1.0f);
+            runBlocks (128);
+        }
+    }
+
+    TapeEngine engine;
+    EngineParams params;
+    TapeSnapshot snapshot;
+    std::vector<float> left = std::vector<float> (blockSize);
+    std::vector<float> right = std::vector<float> (blockSize);
+};
+
+void reportPerSample (benchmark::State& state)
+{
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+void engineBenchmark (benchmark::State& state, Mode mode)
+{
+    EngineCase c (mode);
+    for (auto _ : state)
+    {
+        c.block();
+        benchmark::DoNotOptimize (c.left.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["heads"] = c.soundingHeads();
+    reportPerSample (state);
+}
+
+void plainDelayBenchmark (benchmark::State& state)
+{
+    benchmarks::PlainStereoDelay delay (0.35 * sampleRate + 0.37, 0.5f, 0.5f);
+    std::vector<float> left (blockSize), right (blockSize);
+    for (auto _ : state)
+    {
+        std::memcpy (left.data(), input().left.data(), sizeof (float) * blockSize);
+        std::memcpy (right.data(), input().right.data(), sizeof (float) * blockSize);
+        delay.process (left.data(), right.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state);
+}
+
+const char* const floorName = "PlainStereoDelay";
+
+BENCHMARK (plainDelayBenchmark)->Name (floorName)->Unit (benchmark::kNanosecond);
+BENCHMARK_CAPTURE (engineBenchmark, Steady, Mode::steady)->Name ("TapeEngine/Steady")->Unit (benchmark::kNanosecond);
+BENCHMARK_CAPTURE (engineBenchmark, Shuffle, Mode::shuffle)->Name ("TapeEngine/Shuffle1_16At120Playing")->Unit (benchmark::kNanosecond);
+BENCHMARK_CAPTURE (engineBenchmark, FlipFreeze, Mode::flipFreeze)->Name ("TapeEngine/FlipFreeze")->Unit (benchmark::kNanosecond);
+BENCHMARK_CAPTURE (engineBenchmark, Busy, Mode::busy)->Name ("TapeEngine/BusyEightHeads")->Unit (benchmark::kNanosecond);
+
+// Shows every run as usual and keeps its CPU time per stereo sample for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                nsPerSample[run.benchmark_name()] = run.GetAdjustedCPUTime() / blockSize;
+    }
+
+    void printRatios() const
+    {
+        const auto floor = nsPerSample.find (floorName);
+        if (floor == nsPerSample.end() || floor->second <= 0.0)
+            return;
+
+        std::printf ("\nns per stereo sample (CPU time) and ratio to %s:\n", floorName);
+        for (const auto& [name, ns] : nsPerSample)
+            std::printf ("  %-40s %8.2f ns  %6.2f x\n", name.c_str(), ns, ns / floor->second);
+    }
+
+private:
+    std::map<std::string, double> nsPerSample;
+};
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp (argv[i], "--steady_blocks=", 16) == 0)
+        {
+            EngineCase c (Mode::steady);
+            c.runBlocks (std::atoi (argv[i] + 16));
+            return 0;
+        }
+    }
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
