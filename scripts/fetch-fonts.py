@@ -67,8 +67,14 @@ def open_font (path):
     return TTFont (str (path), recalcTimestamp=False)
 
 
-def save_ttf (font, name, weight=None):
+def save_ttf (font, name, weight=None, typographic=None):
     font.flavor = None
+    if typographic is not None:
+        # The web subsets name a Medium face as its own family; give it the family and style
+        # that the other faces of its family use.
+        family, style = typographic
+        font["name"].setName (family, 16, 3, 1, 0x409)
+        font["name"].setName (style, 17, 3, 1, 0x409)
     if weight is not None:
         font["OS/2"].usWeightClass = weight
     font["head"].created = FIXED_TIMESTAMP
@@ -96,13 +102,14 @@ def main():
         modules = pathlib.Path (tmp) / "node_modules" / "@fontsource"
 
         # Debian's Sora has no Medium weight.
-        save_ttf (open_font (modules / "sora/files/sora-latin-500-normal.woff"), "Sora-Medium.ttf")
+        save_ttf (open_font (modules / "sora/files/sora-latin-500-normal.woff"), "Sora-Medium.ttf",
+                  typographic=("Sora", "Medium"))
 
         archivo = modules / "archivo/files"
-        for source, name in (("400-normal", "Archivo-Regular.ttf"),
-                             ("500-normal", "Archivo-Medium.ttf"),
-                             ("400-italic", "Archivo-Italic.ttf")):
-            save_ttf (open_font (archivo / f"archivo-latin-{source}.woff"), name)
+        for source, name, typographic in (("400-normal", "Archivo-Regular.ttf", None),
+                                          ("500-normal", "Archivo-Medium.ttf", ("Archivo", "Medium")),
+                                          ("400-italic", "Archivo-Italic.ttf", None)):
+            save_ttf (open_font (archivo / f"archivo-latin-{source}.woff"), name, typographic=typographic)
 
         shutil.copyfile (modules / "archivo/LICENSE", RESOURCES / "Archivo-OFL.txt")
 
