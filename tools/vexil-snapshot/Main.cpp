@@ -1,0 +1,271 @@
+// Paints the delay editor's solved layout without opening a window: backdrop, header, section
+// panels, titles, captions, dividers and a help strip, into a PNG at a chosen scale. With
+// --dump-layout it prints the solved layout as JSON instead.
+
+#include "corvane/EditorSpec.h"
+#include "qv/Backdrop.h"
+#include "qv/HelpBar.h"
+#include "qv/LookAndFeel.h"
+#include "qv/Palette.h"
+#include "qv/SharedDrawing.h"
+#include "qv/Typefaces.h"
+
+#include <iostream>
+
+namespace
+{
+    struct Options
+    {
+        float scale = 1.0f;
+        juce::String output = "vexil-snapshot.png";
+        juce::String title, value, text;
+        bool dumpLayout = false;
+        bool outlines = false;
+    };
+
+    void printUsage()
+    {
+        std::cerr << "usage: vexil-snapshot [--scale S] [--output FILE.png] [--title T] [--value V] [--text X]\n"
+                     "                      [--outlines] [--dump-layout]\n"
+                     "  --outlines     also outline every placement, to check the geometry\n"
+                     "  --dump-layout  print the solved layout as JSON and paint nothing\n";
+    }
+
+    bool parse (int argc, char** argv, Options& options)
+    {
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String arg (argv[i]);
+            const auto next = [&] (juce::String& target)
+            {
+                if (i + 1 >= argc)
+                    return false;
+                target = juce::String::fromUTF8 (argv[++i]);
+                return true;
+            };
+
+            juce::String scale;
+            if (arg == "--dump-layout")
+                options.dumpLayout = true;
+            else if (arg == "--outlines")
+                options.outlines = true;
+            else if (arg == "--scale" && next (scale))
+                options.scale = scale.getFloatValue();
+            else if (! ((arg == "--output" && next (options.output)) || (arg == "--title" && next (options.title))
+                        || (arg == "--value" && next (options.value)) || (arg == "--text" && next (options.text))))
+                return false;
+        }
+        return options.scale >= 0.1f && options.scale <= 8.0f;
+    }
+
+    juce::var rectangleJson (juce::Rectangle<float> r)
+    {
+        return juce::Array<juce::var> { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+    }
+
+    juce::var layoutJson (const qv::layout::Result& result)
+    {
+        auto* root = new juce::DynamicObject();
+        root->setProperty ("width", result.width);
+        root->setProperty ("height", result.height);
+
+        juce::Array<juce::var> sections;
+        for (const auto& section : result.sections)
+        {
+            auto* s = new juce::DynamicObject();
+            s->setProperty ("id", section.id);
+            s->setProperty ("title", section.title);
+            s->setProperty ("bounds", rectangleJson (section.bounds));
+            s->setProperty ("minHeight", section.minHeight);
+            juce::Array<juce::var> names;
+            for (const auto& name : section.names)
+                names.add (name);
+            s->setProperty ("names", names);
+            s->setProperty ("diceName", section.diceName);
+            sections.add (juce::var (s));
+        }
+        root->setProperty ("sections", sections);
+
+        juce::Array<juce::var> placements;
+        for (const auto& placement : result.placements)
+        {
+            auto* p = new juce::DynamicObject();
+            p->setProperty ("name", placement.name);
+            p->setProperty ("bounds", rectangleJson (placement.bounds()));
+            p->setProperty ("rowSize", placement.rowSize);
+            p->setProperty ("kind", placement.kind);
+            p->setProperty ("colourIndex", placement.colourIndex);
+            placements.add (juce::var (p));
+        }
+        root->setProperty ("placements", placements);
+
+        juce::Array<juce::var> subHeaders;
+        for (const auto& header : result.subHeaders)
+        {
+            auto* h = new juce::DynamicObject();
+            h->setProperty ("name", header.name);
+            h->setProperty ("title", header.title);
+            h->setProperty ("bounds", rectangleJson (header.bounds()));
+            h->setProperty ("colourIndex", header.colourIndex);
+            h->setProperty ("emphasised", header.emphasised);
+            subHeaders.add (juce::var (h));
+        }
+        root->setProperty ("subHeaders", subHeaders);
+
+        juce::Array<juce::var> labels;
+        for (const auto& label : result.labels)
+        {
+            auto* l = new juce::DynamicObject();
+            l->setProperty ("text", label.text);
+            l->setProperty ("bounds", rectangleJson (label.bounds()));
+            labels.add (juce::var (l));
+        }
+        root->setProperty ("labels", labels);
+
+        return juce::var (root);
+    }
+
+    // The window surface under the panels: backdrop, darkening and warm wash, header band.
+    void paintSurface (juce::Graphics& g, int width, int height, float s)
+    {
+        using namespace qv;
+        const juce::Rectangle<float> all (0.0f, 0.0f, (float) width, (float) height);
+
+        g.fillAll (palette::background);
+        if (auto backdrop = backdropImage (width, height); backdrop.isValid())
+            g.drawImageAt (backdrop, 0, 0);
+
+        juce::ColourGradient shade (palette::background.withAlpha ((juce::uint8) 230), 0.0f, 0.0f,
+                                    palette::background.withAlpha ((juce::uint8) 46), 0.0f, (float) height, false);
+        shade.addColour (0.28, palette::background.withAlpha ((juce::uint8) 97));
+        shade.addColour (0.55, palette::background.withAlpha ((juce::uint8) 158));
+        g.setGradientFill (shade);
+        g.fillAll();
+
+        const auto line = juce::jmax (0.75f * s, 1.0f);
+        g.setGradientFill (juce::ColourGradient (palette::amber.withAlpha ((juce::uint8) 10), 0.0f, 0.0f,
+                                                 palette::amber.withAlpha ((juce::uint8) 56), 0.0f, (float) height, false));
+        g.fillAll();
+        g.drawRect (all, line);
+
+        const auto header = 36.0f * s;
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha ((juce::uint8) 117), 0.0f, 0.0f,
+                                                 juce::Colours::black.withAlpha ((juce::uint8) 168), 0.0f, header, false));
+        g.fillRect (all.withHeight (header));
+
+        juce::ColourGradient rule (palette::amber.withAlpha ((juce::uint8) 0), 0.0f, 0.0f,
+                                   palette::amber.withAlpha ((juce::uint8) 0), (float) width, 0.0f, false);
+        rule.addColour (0.18, palette::amber.withAlpha ((juce::uint8) 76));
+        rule.addColour (0.82, palette::amber.withAlpha ((juce::uint8) 31));
+        g.setGradientFill (rule);
+        g.fillRect (juce::Rectangle<float> (0.0f, header - line, (float) width, line));
+
+        const auto titleFont = soraFont (juce::jmin (header / 2.0f, 17.0f * s), 0).withExtraKerningFactor (0.3f);
+        g.setFont (titleFont);
+        g.setColour (palette::cream);
+        g.drawText ("VEXIL", juce::Rectangle<float> (14.0f * s, 0.0f, titleFont.getStringWidthFloat ("VEXIL") + 4.0f, header),
+                    juce::Justification::centredLeft, false);
+
+        const auto e = juce::jmin (0.42f * header, 12.5f * s);
+        const auto a = brandLineWidth (e);
+        drawBrandLine (g, { (float) width - 12.0f * s - a, header / 2.0f - e / 2.0f, a, e },
+                       palette::cream.withAlpha ((juce::uint8) 209), juce::Justification::centredRight);
+    }
+
+    // The rule between the two knob rows of the tape section.
+    void paintTapeDivider (juce::Graphics& g, const qv::layout::Result& result, float s)
+    {
+        const auto* wow = result.find ("wow");
+        const auto* age = result.find ("age");
+        const qv::layout::SectionBox* tape = nullptr;
+        for (const auto& section : result.sections)
+            if (section.id == "tape")
+                tape = &section;
+        if (tape == nullptr)
+            return;
+
+        const auto wowBottom = wow != nullptr ? juce::roundToInt (wow->y + wow->h) : 0;
+        const auto ageTop = age != nullptr ? juce::roundToInt (age->y) : 0;
+        const auto y = std::round ((float) (wowBottom + ageTop) / 2.0f * s);
+        const auto left = (tape->bounds.getX() + 24.0f) * s;
+        const auto width = (tape->bounds.getRight() - 24.0f) * s - left;
+        const auto t = juce::jmax (0.75f * s, 1.0f);
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x73));
+        g.fillRect (juce::Rectangle<float> (left, y - s, width, t));
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x12));
+        g.fillRect (juce::Rectangle<float> (left, y, width, t));
+    }
+
+    void paintOutlines (juce::Graphics& g, const qv::layout::Result& result, float s)
+    {
+        g.setColour (qv::palette::varyGreen.withAlpha (0.7f));
+        for (const auto& placement : result.placements)
+            g.drawRect (result.boundsOf (placement.name, s).toFloat(), 1.0f);
+        g.setColour (qv::palette::accent.withAlpha (0.7f));
+        for (const auto& label : result.labels)
+            g.drawRect (label.bounds() * s, 1.0f);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    Options options;
+    if (! parse (argc, argv, options))
+    {
+        printUsage();
+        return 2;
+    }
+
+    const auto result = qv::layout::solve (corvane::makeEditorSpec());
+
+    if (options.dumpLayout)
+    {
+        std::cout << juce::JSON::toString (layoutJson (result)).toStdString() << std::endl;
+        return 0;
+    }
+
+    qv::LookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    const auto s = options.scale;
+    const auto width = juce::roundToInt ((float) result.width * s);
+    const auto height = juce::roundToInt ((float) result.height * s);
+    juce::Image image (juce::Image::ARGB, width, height, true);
+
+    {
+        juce::Graphics g (image);
+        paintSurface (g, width, height, s);
+        result.paint (g, s);
+        paintTapeDivider (g, result, s);
+        if (options.outlines)
+            paintOutlines (g, result, s);
+
+        qv::HelpBar helpBar;
+        helpBar.idleText = "Stereo cassette delay with scrambled, reversed and frozen repeats";
+        helpBar.scale = s;
+        helpBar.setContent (options.title, options.text, options.value);
+        const auto stripHeight = juce::jmin (height, juce::roundToInt (26.0f * s));
+        helpBar.setBounds (0, height - stripHeight, width, stripHeight);
+
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (helpBar.getPosition());
+        helpBar.paintEntireComponent (g, true);
+    }
+
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (options.output));
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        return 1;
+    }
+
+    std::cout << file.getFullPathName() << " (" << width << " x " << height << ")\n";
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    return 0;
+}
