@@ -1,6 +1,7 @@
 // Cost of the tape engine per stereo sample at 48 kHz in blocks of 512, against a plain stereo
-// delay measured in the same run. `--steady_blocks=N` instead runs N blocks of the steady case
-// and nothing else, for instruction counting under callgrind.
+// delay measured in the same run. `--steady_blocks=N` (or `--floor_blocks=N`) instead runs N blocks
+// of the steady case (or of the plain delay) and nothing else, for instruction counts under
+// callgrind.
 
 #include "PlainStereoDelay.h"
 
@@ -147,16 +148,28 @@ void engineBenchmark (benchmark::State& state, Mode mode)
     reportPerSample (state);
 }
 
-void plainDelayBenchmark (benchmark::State& state)
+// The floor, set up like the engine cases: 350 ms, feedback 0.5, mix 0.5.
+struct FloorCase
 {
-    benchmarks::PlainStereoDelay delay (0.35 * sampleRate + 0.37, 0.5f, 0.5f);
-    std::vector<float> left (blockSize), right (blockSize);
-    for (auto _ : state)
+    void block()
     {
         std::memcpy (left.data(), input().left.data(), sizeof (float) * blockSize);
         std::memcpy (right.data(), input().right.data(), sizeof (float) * blockSize);
         delay.process (left.data(), right.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
+    }
+
+    benchmarks::PlainStereoDelay delay { 0.35 * sampleRate + 0.37, 0.5f, 0.5f };
+    std::vector<float> left = std::vector<float> (blockSize);
+    std::vector<float> right = std::vector<float> (blockSize);
+};
+
+void plainDelayBenchmark (benchmark::State& state)
+{
+    FloorCase c;
+    for (auto _ : state)
+    {
+        c.block();
+        benchmark::DoNotOptimize (c.left.data());
         benchmark::ClobberMemory();
     }
     reportPerSample (state);
@@ -206,7 +219,16 @@ int main (int argc, char** argv)
         if (std::strncmp (argv[i], "--steady_blocks=", 16) == 0)
         {
             EngineCase c (Mode::steady);
-            c.runBlocks (std::atoi (argv[i] + 16));
+            for (int b = std::atoi (argv[i] + 16); b > 0; --b)
+                c.block();
+            return 0;
+        }
+
+        if (std::strncmp (argv[i], "--floor_blocks=", 15) == 0)
+        {
+            FloorCase c;
+            for (int b = std::atoi (argv[i] + 15); b > 0; --b)
+                c.block();
             return 0;
         }
     }

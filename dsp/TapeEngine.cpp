@@ -268,16 +268,23 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
                           && s.dry == target.dry && s.wet == target.wet
                           && s.outputGain == target.outputGain && s.age == target.age;
 
-        if (settled)
-            processSamples<false> (left, right, numSamples, params, motion, delaySamples);
+        // A settled steady echo: the primary head alone plays, at the delay time, with no fade
+        // running, so no head can start, move, glide, fade or leave the tape during the block.
+        const bool quiet = motion.steady && primary >= 0 && activeHeads == (1u << primary)
+                        && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples;
+
+        if (settled && quiet)
+            processSamples<false, true> (left, right, numSamples, params, motion, delaySamples);
+        else if (settled)
+            processSamples<false, false> (left, right, numSamples, params, motion, delaySamples);
         else
-            processSamples<true> (left, right, numSamples, params, motion, delaySamples);
+            processSamples<true, false> (left, right, numSamples, params, motion, delaySamples);
     }
 
     fillSnapshot (snapshot, params, delaySamples, motion);
 }
 
-template <bool smoothPerSample>
+template <bool smoothPerSample, bool quiet>
 void TapeEngine::processSamples (float* left, float* right, int numSamples, const EngineParams& params,
                                  const Motion& motion, double delaySamples) noexcept
 {
@@ -356,51 +363,64 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         modNow = (1.0f + 0.7f * sines[0] + 0.3f * sines[1]) * s.flutterDepth
                + (1.0f + 0.65f * sines[2] + 0.35f * driftNow) * s.wowDepth;
 
-        const bool jump = shuffle && shuffleClockFires (i, params, motion);
-
-        if (primary < 0 || ! heads[(size_t) primary].active)
-            ensurePrimary (motion, delaySamples);
-
-        if (jump)
-            shuffleJump (motion, rng);
-        else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
-            followDelay (delaySamples);
-
-        if (motion.speed != 0.0)
-            moveHeads (motion);
-
-        for (unsigned m = activeHeads; m != 0; m &= m - 1)
+        if constexpr (! quiet)
         {
-            const int h = __builtin_ctz (m);
-            const double delay = heads[(size_t) h].delay;
-            if (delay < 4.0 || delay > maxDelay)
-                deactivate (h);
+            const bool jump = shuffle && shuffleClockFires (i, params, motion);
+
+            if (primary < 0 || ! heads[(size_t) primary].active)
+                ensurePrimary (motion, delaySamples);
+
+            if (jump)
+                shuffleJump (motion, rng);
+            else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
+                followDelay (delaySamples);
+
+            if (motion.speed != 0.0)
+                moveHeads (motion);
+
+            for (unsigned m = activeHeads; m != 0; m &= m - 1)
+            {
+                const int h = __builtin_ctz (m);
+                const double delay = heads[(size_t) h].delay;
+                if (delay < 4.0 || delay > maxDelay)
+                    deactivate (h);
+            }
         }
 
-        StereoPair sum;
         const double readBase = (double) pos - (double) modNow;
 
-        for (unsigned m = activeHeads; m != 0; m &= m - 1)
+        const auto readTape = [frames, tapeMask] (double position)
         {
-            const int h = __builtin_ctz (m);
-            auto& head = heads[(size_t) h];
+            auto n = (int64_t) position;
+            if ((double) n > position)
+                --n;
+            const CatmullRom<StereoPair> w (StereoPair ((float) (position - (double) n)));
+            return w (StereoPair::load (frames + 2 * ((n - 1) & tapeMask)),
+                      StereoPair::load (frames + 2 * (n & tapeMask)),
+                      StereoPair::load (frames + 2 * ((n + 1) & tapeMask)),
+                      StereoPair::load (frames + 2 * ((n + 2) & tapeMask)));
+        };
 
-            const float g = head.isSteady() ? 1.0f : head.gain();
-            if (g > 0.000001f)
+        StereoPair sum;
+
+        if constexpr (quiet)
+        {
+            sum = readTape (readBase - heads[(size_t) primary].delay); // gain 1, envelopes at rest
+        }
+        else
+        {
+            for (unsigned m = activeHeads; m != 0; m &= m - 1)
             {
-                const double position = readBase - head.delay;
-                auto n = (int64_t) position;
-                if ((double) n > position)
-                    --n;
-                const CatmullRom<StereoPair> w (StereoPair ((float) (position - (double) n)));
-                sum += StereoPair (g) * w (StereoPair::load (frames + 2 * ((n - 1) & tapeMask)),
-                                           StereoPair::load (frames + 2 * (n & tapeMask)),
-                                           StereoPair::load (frames + 2 * ((n + 1) & tapeMask)),
-                                           StereoPair::load (frames + 2 * ((n + 2) & tapeMask)));
-            }
+                const int h = __builtin_ctz (m);
+                auto& head = heads[(size_t) h];
 
-            if (! head.advanceEnvelopes())
-                activeHeads &= ~(1u << h);
+                const float g = head.isSteady() ? 1.0f : head.gain();
+                if (g > 0.000001f)
+                    sum += StereoPair (g) * readTape (readBase - head.delay);
+
+                if (! head.advanceEnvelopes())
+                    activeHeads &= ~(1u << h);
+            }
         }
 
         const float wobbleNow = wobbleLocal.next (rng);

@@ -110,7 +110,7 @@ private:
     void followDelay (double delaySamples) noexcept;
     void moveHeads (const Motion& motion) noexcept;
     void deactivate (int headIndex) noexcept;
-    template <bool smoothPerSample>
+    template <bool smoothPerSample, bool quiet>
     void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
                          const Motion& motion, double delaySamples) noexcept;
     void setRateConstants();
