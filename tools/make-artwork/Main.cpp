@@ -88,11 +88,11 @@ namespace
                 const auto grain = hashNoise ((juce::uint32) x, (juce::uint32) y, 7) - 0.5f;
 
                 const auto level = (0.75f + 0.55f * light) * vignette
-                                   * (1.0f + 0.22f * cloud + 0.07f * brushed + 0.05f * grain);
+                                   * (1.0f + 0.34f * cloud + 0.1f * brushed + 0.06f * grain);
 
-                const auto r = 21.0f * level + 3.0f * light;
-                const auto g = 17.5f * level + 1.5f * light;
-                const auto b = 15.0f * level;
+                const auto r = 24.0f * level + 4.0f * light;
+                const auto g = 19.5f * level + 2.0f * light;
+                const auto b = 16.0f * level;
                 pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (r / 255.0f, g / 255.0f, b / 255.0f, 1.0f));
             }
         }
