@@ -16,7 +16,6 @@ namespace
     // completely instead of circulating forever as denormals.
     constexpr float silenceFloor = 1.0e-15f;
 
-
     float clampFinite (float x, float low, float high) noexcept
     {
         return x >= low ? std::min (x, high) : low; // NaN fails the comparison and gives `low`
@@ -300,7 +299,8 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
     StereoPair makeupNow (makeup), inverseDriveNow (inverseDrive), lowGainNow (lowGain), highGainNow (highGain);
 
-    // Ping-pong: the side channel keeps half of the other's input, the far one loses p of its own.
+    // Ping-pong: the chosen side trades p/2 of its own input for p/2 of the other channel's, and
+    // the other side keeps 1 - p of its own.
     const StereoPair sendOwn = params.pingRight ? StereoPair (1.0f, 0.5f) : StereoPair (0.5f, 1.0f);
     const StereoPair sendOther = params.pingRight ? StereoPair (0.0f, 0.5f) : StereoPair (0.5f, 0.0f);
 
