@@ -1,0 +1,132 @@
+#include "HostedPlugin.h"
+
+namespace vexil::test
+{
+namespace
+{
+
+using StateRoundTrip = HostedPluginTest;
+
+// The host's state of a VST3 wraps the plug-in's own chunk (base64, "IComponent"), which JUCE's
+// client follows with private data of its own.
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
+{
+    const auto component = componentStateOf (hostState);
+    if (component.getSize() < 9)
+        return {};
+    const auto length = juce::ByteOrder::littleEndianInt (component.getData()) == 0x21324356
+                            ? juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4) : 0u;
+    return { component.getData(), juce::jmin ((size_t) length + 9, component.getSize()) };
+}
+
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (state, hostState);
+    return hostState;
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    return state;
+}
+
+void runOneBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+}
+
+TEST_F (StateRoundTrip, AFreshInstanceRestoresTheWholeSound)
+{
+    plugin->setCurrentProgram (3);
+    parameter ("feedback").setValueNotifyingHost (0.777f);
+    parameter ("flip").setValueNotifyingHost (1.0f);
+    runOneBlock (*plugin);
+
+    // Vary depths have no host parameter: they come in through a state the user saved before.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (pluginChunkOf (stateOf (*plugin)).getData(),
+                                                       (int) pluginChunkOf (stateOf (*plugin)).getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* vary = xml->getChildByName ("VARY");
+    ASSERT_NE (vary, nullptr);
+    vary->setAttribute ("time", 0.25);
+    vary->setAttribute ("wow", 0.5);
+    vary->setAttribute ("qv_rate", 5);
+    xml->setAttribute ("randomAmount", 0.8);
+    juce::MemoryBlock withVary;
+    juce::AudioProcessor::copyXmlToBinary (*xml, withVary);
+    plugin->setStateInformation (hostStateWith (withVary).getData(), (int) hostStateWith (withVary).getSize());
+
+    const auto saved = stateOf (*plugin);
+    auto fresh = load();
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto original = pluginChunkOf (saved), restored = pluginChunkOf (stateOf (*fresh));
+    EXPECT_EQ (restored.toString(), original.toString());
+
+    const auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (restored.getData(), (int) restored.getSize()));
+    EXPECT_EQ (tree["preset"].toString(), "3");
+    EXPECT_EQ (tree["presetName"].toString(), "Memory Shuffle");
+    EXPECT_DOUBLE_EQ ((double) tree.getChildWithName ("VARY")["time"], 0.25);
+    EXPECT_DOUBLE_EQ ((double) tree.getChildWithName ("VARY")["wow"], 0.5);
+    EXPECT_EQ ((int) tree.getChildWithName ("VARY")["qv_rate"], 5);
+
+    EXPECT_EQ (fresh->getCurrentProgram(), 3);
+    EXPECT_NEAR (findParameter (*fresh, "feedback")->getValue(), 0.777f, 1.0e-6f);
+    EXPECT_EQ (findParameter (*fresh, "flip")->getValue(), 1.0f);
+    for (int i = 0; i < plugin->getParameters().size(); ++i)
+        EXPECT_NEAR (fresh->getParameters()[i]->getValue(), plugin->getParameters()[i]->getValue(), 1.0e-6f)
+            << plugin->getParameters()[i]->getName (64);
+}
+
+TEST_F (StateRoundTrip, TruncatedOrGarbageStateLeavesAFreshInstanceUnchanged)
+{
+    auto other = load();
+    ASSERT_NE (other, nullptr);
+    other->setCurrentProgram (7);
+    const auto good = pluginChunkOf (stateOf (*other));
+    ASSERT_GT (good.getSize(), 100u);
+
+    const auto before = pluginChunkOf (stateOf (*plugin));
+    juce::Random random (3);
+    juce::MemoryBlock garbage (good.getSize());
+    random.fillBitsRandomly (garbage.getData(), garbage.getSize());
+    auto wrongText = good;
+    for (size_t i = 8; i < wrongText.getSize(); i += 7)
+        wrongText[i] = '<';
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "truncated", juce::MemoryBlock (good.getData(), good.getSize() / 2) },
+        { "header only", juce::MemoryBlock (good.getData(), 8) },
+        { "garbage", garbage },
+        { "garbled text", wrongText },
+    };
+
+    for (const auto& [name, chunk] : cases)
+    {
+        const auto hostState = hostStateWith (chunk);
+        plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+        EXPECT_EQ (pluginChunkOf (stateOf (*plugin)).toString(), before.toString()) << name;
+        EXPECT_EQ (plugin->getCurrentProgram(), 0) << name;
+    }
+}
+
+} // namespace
+} // namespace vexil::test
