@@ -1,4 +1,5 @@
 #include "corvane/EditorSpec.h"
+#include "qv/Palette.h"
 #include "qv/layout/Layout.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,59 @@ TEST (LayoutSolver, TagControlReplacesParameterList)
 
     tagControl (control, "mix", "cell");
     EXPECT_EQ (control.getProperties()["qvLayoutCell"].toString(), "cell");
+}
+
+TEST (LayoutSolver, SubColumnsSplitTheSectionAndCarryTheirColours)
+{
+    auto section = Node::makeSection ("s", "S", {});
+    section.subColumns.push_back ({ "a", "A", { Row (small, { "k1", "k2" }) }, -1, {}, false });
+    section.subColumns.push_back ({ "b", "B", { Row (small, { "k3" }) }, 4, { { "i", {}, false, 14 } }, true });
+
+    const auto result = solve (oneBand (section));
+
+    // Two columns of 128 (the widest row) + 24; 36 + 20 + 60 = 116 high, rounded up to 122.
+    EXPECT_EQ (result.width, 304);
+    EXPECT_EQ (describe (result.sections[0].bounds), describe ({ 12, 48, 280, 122 }));
+
+    const std::vector<std::tuple<const char*, juce::Rectangle<float>, int>> expected {
+        { "a", { 28, 74, 120, 16 }, 0 },   // a negative colour index takes the column's position
+        { "b", { 156, 74, 104, 16 }, 4 },  // narrowed by the inline icon
+        { "i", { 262, 75, 14, 14 }, 4 },
+        { "k1", { 24, 95, 64, 60 }, 0 },   // small rows are 60 high in a sub-column; 6 units of slack split round the row
+        { "k3", { 184, 95, 64, 60 }, 4 },  // centred in its column
+    };
+    for (const auto& [name, bounds, colour] : expected)
+    {
+        const auto* placement = result.find (name);
+        ASSERT_NE (placement, nullptr) << name;
+        EXPECT_EQ (describe (placement->bounds()), describe (bounds)) << name;
+        EXPECT_EQ (placement->colourIndex, colour) << name;
+    }
+
+    ASSERT_EQ (result.subHeaders.size(), 2u);
+    EXPECT_EQ (result.subHeaders[0].colourIndex, 0);
+    EXPECT_TRUE (result.subHeaders[1].emphasised);
+    EXPECT_EQ (result.sections[0].names, juce::StringArray ({ "a", "k1", "k2", "b", "i", "k3" }));
+}
+
+TEST (LayoutSolver, PlaceSetsBoundsAndTintsTheSliderInside)
+{
+    Result result;
+    result.placements.push_back ({ "tinted", 10, 20, 30, 40, medium, knob, 5 });
+    result.placements.push_back ({ "plain", 1, 2, 3, 4, medium, knob, -1 });
+
+    juce::Component holder;
+    juce::Label first;
+    juce::Slider slider;
+    holder.addChildComponent (first);
+    holder.addChildComponent (slider);
+
+    result.place (holder, "tinted", 2.0f);
+    EXPECT_EQ (holder.getBounds(), juce::Rectangle<int> (20, 40, 60, 80));
+    EXPECT_EQ ((juce::int64) slider.getProperties()["arcColour"], (juce::int64) (int) qv::sectionColour (5).getARGB());
+
+    juce::Slider alone;
+    result.place (alone, "plain", 1.0f);
+    EXPECT_EQ (alone.getBounds(), juce::Rectangle<int> (1, 2, 3, 4));
+    EXPECT_FALSE (alone.getProperties().contains ("arcColour"));
 }
