@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Rebuilds the embedded TrueType fonts in resources/ and their licence texts.
 
-Needs Debian's fonts-sora, fonts-jetbrains-mono and python3-fonttools (with python3-brotli
-for WOFF2), and npm for the Archivo faces and Sora Medium, which Debian does not ship.
+Needs Debian's fonts-sora, fonts-jetbrains-mono and python3-fonttools, and npm for the
+Archivo faces (turned from WOFF into TrueType) and Sora Medium, which Debian does not ship.
 The output is committed, so a normal build never runs this.
 """
 
