@@ -92,14 +92,14 @@ TEST_F (DelayAudioPath, OutputGainScalesTheWholeSignal)
 
 TEST_F (DelayAudioPath, EveryFactoryProgramEchoes)
 {
-    const auto input = makeSignal (SignalKind::pluck, 2, 6 * 48000, sampleRate, 440.0);
+    const auto input = makeSignal (SignalKind::pluck, 2, 10 * 48000, sampleRate, 440.0);
     for (int program = 1; program < plugin->getNumPrograms(); ++program)
     {
         plugin->setCurrentProgram (program);
         const auto output = render (input, TransportSettings {});
 
-        // The pluck stops after two seconds; what follows is tape.
-        const auto tail = output.getRMSLevel (0, 3 * 48000, 3 * 48000);
+        // The pluck stops after two seconds; what follows is tape (eight seconds of it at most).
+        const auto tail = output.getRMSLevel (0, (int) (2.5 * 48000), (int) (7.5 * 48000));
         EXPECT_GT (tail, 0.003f) << plugin->getProgramName (program).toStdString();
         for (int channel = 0; channel < 2; ++channel)
             EXPECT_LT (output.getMagnitude (channel, 0, output.getNumSamples()), 4.0f);

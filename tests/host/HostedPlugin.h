@@ -44,6 +44,27 @@ protected:
         return p.getText (p.getValue(), 256);
     }
 
+    // The plug-in's own tree as the host saves it. JUCE's VST3 host wraps the component's state
+    // (base64, "IComponent"), which the plug-in's chunk begins.
+    std::unique_ptr<juce::XmlElement> savedTree() const
+    {
+        juce::MemoryBlock hostState, component;
+        plugin->getStateInformation (hostState);
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* child = xml->getChildByName ("IComponent"))
+                component.fromBase64Encoding (child->getAllSubText());
+        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    }
+
+    // The plain value of a parameter in the saved tree.
+    static std::optional<double> savedValue (const juce::XmlElement& tree, const juce::String& id)
+    {
+        for (auto* param : tree.getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == id)
+                return param->getDoubleAttribute ("value");
+        return std::nullopt;
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 

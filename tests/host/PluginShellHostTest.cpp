@@ -126,37 +126,34 @@ TEST_F (PluginShell, ListsElevenProgramsFromInitToDottedDrift)
     EXPECT_EQ (plugin->getProgramName (11), "");
 }
 
+// After a program change the host stores the program's whole sound: its values over the defaults.
 TEST_F (PluginShell, ProgramsAreCompleteSoundsOverTheDefaults)
 {
+    const auto expectSaved = [this] (std::initializer_list<std::pair<const char*, double>> values)
+    {
+        const auto tree = savedTree();
+        ASSERT_NE (tree, nullptr);
+        for (const auto& [id, value] : values)
+            EXPECT_NEAR (savedValue (*tree, id).value_or (-1.0), value, 1.0e-3) << id;
+    };
+
     plugin->setCurrentProgram (3); // Memory Shuffle
     EXPECT_EQ (plugin->getCurrentProgram(), 3);
-    EXPECT_EQ (textOf ("shuffle"), "On");
-    EXPECT_EQ (textOf ("sync"), "On");
-    EXPECT_EQ (textOf ("rate"), "1/8");
+    expectSaved ({ { "shuffle", 1 }, { "sync", 1 }, { "division", 16 }, { "rate", 10 }, { "fade", 15 } });
 
-    plugin->setCurrentProgram (7); // Long Hallway
-    EXPECT_EQ (textOf ("shuffle"), "Off");
-    EXPECT_EQ (textOf ("sync"), "Off");
-    EXPECT_EQ (textOf ("time"), "8.00 s");
-    EXPECT_EQ (textOf ("pingSide"), "Right");
+    plugin->setCurrentProgram (7); // Long Hallway: shuffle and sync return to off, so the time knob rules
+    expectSaved ({ { "shuffle", 0 }, { "sync", 0 }, { "time", 8000 }, { "pingSide", 1 }, { "division", 13 } });
 
-    plugin->setCurrentProgram (5); // Left Hand First
-    EXPECT_EQ (textOf ("pingSide"), "Left");
-    EXPECT_EQ (textOf ("division"), "1/8 D");
+    plugin->setCurrentProgram (5); // Left Hand First sets the side although left is also the default
+    expectSaved ({ { "pingSide", 0 }, { "division", 11 }, { "pingAmount", 100 } });
 
-    plugin->setCurrentProgram (1); // Clean Slate
-    EXPECT_EQ (textOf ("wow"), "0.00 %");
-    EXPECT_EQ (textOf ("flutter"), "0.00 %");
-    EXPECT_EQ (textOf ("saturation"), "0.00 %");
-    EXPECT_EQ (textOf ("highCut"), "20.00 kHz");
-    EXPECT_EQ (textOf ("time"), "375 ms");
+    plugin->setCurrentProgram (1); // Clean Slate: zero, not the defaults 15, 10 and 20
+    expectSaved ({ { "wow", 0 }, { "flutter", 0 }, { "saturation", 0 }, { "highCut", 20000 }, { "time", 375 } });
 
-    plugin->setCurrentProgram (0); // Init returns everything to its default
-    for (int i = 0; i < 20; ++i)
-    {
-        auto& p = *plugin->getParameters()[i];
-        EXPECT_NEAR (p.getValue(), p.getDefaultValue(), 1.0e-6) << parameterIdOf (p);
-    }
+    plugin->setCurrentProgram (0); // Init: every default
+    expectSaved ({ { "time", 375 }, { "sync", 0 }, { "division", 13 }, { "feedback", 45 }, { "lowCut", 60 },
+                   { "highCut", 12000 }, { "wow", 15 }, { "flutter", 10 }, { "saturation", 20 }, { "rate", 10 },
+                   { "fade", 20 }, { "mix", 35 }, { "output", 0 }, { "age", 0 }, { "tone", 0 } });
 }
 
 TEST_F (PluginShell, AMonoInputReachesBothOutputChannels)

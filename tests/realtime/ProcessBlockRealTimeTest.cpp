@@ -18,8 +18,8 @@ void set (juce::AudioProcessor& processor, const juce::String& id, float plainVa
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
-// Runs the block wrapper the way a host's audio thread does, including automation landing between
-// blocks, and counts what the audio thread allocates and locks.
+// Runs the block wrapper the way a host's audio thread does, with automation landing between
+// blocks, and counts what the block calls allocate and lock.
 TEST (ProcessBlockRealTime, NeverAllocatesOrLocksWhileTheSoundMoves)
 {
     corvane::CorvaneProcessor processor;
@@ -42,7 +42,7 @@ TEST (ProcessBlockRealTime, NeverAllocatesOrLocksWhileTheSoundMoves)
     const int blockSizes[] = { 1, 7, 64, 512, 1024, 333 };
     const char* switches[] = { "shuffle", "flip", "freeze", "sync" };
 
-    RealTimeWatch watch;
+    std::size_t allocations = 0, locks = 0;
     for (int block = 0; block < 400; ++block)
     {
         const auto size = blockSizes[block % 6];
@@ -61,12 +61,17 @@ TEST (ProcessBlockRealTime, NeverAllocatesOrLocksWhileTheSoundMoves)
             set (processor, "feedback", 100.0f * random.nextFloat());
         }
 
-        processor.processBlock (buffer, midi);
+        {
+            RealTimeWatch watch;
+            processor.processBlock (buffer, midi);
+            allocations += watch.allocations();
+            locks += watch.locks();
+        }
         playHead.advance (size);
     }
 
-    EXPECT_EQ (watch.allocations(), 0u);
-    EXPECT_EQ (watch.locks(), 0u);
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
     processor.setPlayHead (nullptr);
 }
 
