@@ -42,6 +42,15 @@ check "render saves the state" test -s "$work/state.bin"
     --output "$work/again.wav" > /dev/null
 check "state reloads" cmp -s "$work/state.bin" "$work/again.bin"
 
+cat > "$work/Slow Tape.qvpreset" <<'PRESET'
+<?xml version="1.0" encoding="UTF-8"?>
+<PARAMS><PARAM id="time" value="1234.0"/><PARAM id="mix" value="100.0"/><EXTRA/><VARY wow="0.25"/></PARAMS>
+PRESET
+"$render" --signal impulse --length 0.1 --preset "$work/Slow Tape.qvpreset" --save-state "$work/preset.bin" \
+    --output "$work/preset.wav" > /dev/null
+check "preset renders" test $? -eq 0
+check "preset changes the saved sound" test "$(cmp -s "$work/preset.bin" "$work/again.bin"; echo $?)" -ne 0
+
 expect_error() {
     local name="$1"; shift
     rm -f "$work/bad.wav"
@@ -61,6 +70,7 @@ expect_error "program number out of range" --program 11 --length 0.1
 expect_error "malformed number" --length 1.x
 expect_error "malformed automation" --at soon mix=3 --length 0.1
 expect_error "missing state" --load-state "$work/none.bin" --length 0.1
+expect_error "unreadable preset" --preset "$work/state.bin" --length 0.1
 expect_error "unknown option" --loud
 
 "$render" --help > "$work/help.txt"

@@ -30,11 +30,13 @@ namespace
     }
 
     // A user preset file holds the same tree the host state carries, so it reaches the plug-in
-    // through the state call, wrapped in the chunk header that call expects.
+    // through the state call, wrapped in the chunk header that call expects. The preset's name
+    // comes from its file, as when the plug-in loads it itself.
     juce::MemoryBlock presetAsStateChunk (const juce::File& file)
     {
         auto xml = juce::parseXML (file);
         require (xml != nullptr, "not a readable preset file: " + file.getFullPathName());
+        xml->setAttribute ("presetName", file.getFileNameWithoutExtension());
         juce::MemoryBlock chunk;
         juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
         return chunk;
