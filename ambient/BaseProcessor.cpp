@@ -3,16 +3,6 @@
 namespace ambient
 {
 
-namespace
-{
-    bool isContinuous (const juce::AudioProcessorParameter* parameter)
-    {
-        return dynamic_cast<const juce::RangedAudioParameter*> (parameter) != nullptr
-            && dynamic_cast<const juce::AudioParameterBool*> (parameter) == nullptr
-            && dynamic_cast<const juce::AudioParameterChoice*> (parameter) == nullptr;
-    }
-}
-
 BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
                               juce::String descriptionToUse,
                               juce::Colour accent,
@@ -44,7 +34,7 @@ BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayou
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         auto* raw = ranged != nullptr ? parameterState.getRawParameterValue (ranged->getParameterID()) : nullptr;
 
-        modulatable.push_back (i < VaryModulator::maxEntries && isContinuous (parameter));
+        modulatable.push_back (vary.hasEntry (i));
         rawValues.push_back (raw);
         valueCells[(size_t) i].store (raw != nullptr ? raw->load() : 0.0f);
         parameter->addListener (this);

@@ -22,6 +22,8 @@ TEST (Randomize, ExcludedAndUnlistedParametersNeverMove)
     EXPECT_EQ (valueOf ("mix"), mix);
     EXPECT_EQ (valueOf ("freeze"), freeze);
 
+    // From the middle of its range a full-amount move always lands elsewhere.
+    state.getParameter ("time")->setValueNotifyingHost (0.5f);
     const auto feedback = valueOf ("feedback"), time = valueOf ("time");
     processor.randomizeSection ({ "mix", "time" });
     EXPECT_EQ (valueOf ("mix"), mix);

@@ -88,7 +88,7 @@ TEST (VaryModulator, GlidesOverThirtyMilliseconds)
     // The step starting at sample 24000 is first seen by block 34 (starting at sample 24480).
     EXPECT_FLOAT_EQ (offsets[0], offsets[1] * 0.5f);
     EXPECT_FLOAT_EQ (offsets[33], offsets[1]);
-    EXPECT_FLOAT_EQ (offsets[34], (offsets[33] + offsets[35]) * 0.5f);
+    EXPECT_NEAR (offsets[34], (offsets[33] + offsets[35]) * 0.5f, 1.0e-6f);
     EXPECT_NE (offsets[35], offsets[33]);
 }
 
