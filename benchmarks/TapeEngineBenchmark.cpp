@@ -1,7 +1,6 @@
 // Cost of the tape engine per stereo sample at 48 kHz in blocks of 512, against a plain stereo
-// delay measured in the same run. `--steady_blocks=N` (or `--floor_blocks=N`) instead runs N blocks
-// of the steady case (or of the plain delay) and nothing else, for instruction counts under
-// callgrind.
+// delay measured in the same run. `--blocks=<case>:<N>` instead runs N blocks of one case (floor,
+// steady, shuffle, flipfreeze or busy) and nothing else, for instruction counts under callgrind.
 
 #include "PlainStereoDelay.h"
 
@@ -183,7 +182,8 @@ BENCHMARK_CAPTURE (engineBenchmark, Shuffle, Mode::shuffle)->Name ("TapeEngine/S
 BENCHMARK_CAPTURE (engineBenchmark, FlipFreeze, Mode::flipFreeze)->Name ("TapeEngine/FlipFreeze")->Unit (benchmark::kNanosecond);
 BENCHMARK_CAPTURE (engineBenchmark, Busy, Mode::busy)->Name ("TapeEngine/BusyEightHeads")->Unit (benchmark::kNanosecond);
 
-// Shows every run as usual and keeps its CPU time per stereo sample for the ratio table.
+// Shows every run as usual and keeps its CPU time per stereo sample for the ratio table: the
+// median when the run is repeated (--benchmark_repetitions), which steadies a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -191,46 +191,69 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nsPerSample[run.benchmark_name()] = run.GetAdjustedCPUTime() / blockSize;
+        {
+            const auto name = run.run_name.str();
+            const double ns = run.GetAdjustedCPUTime() / blockSize;
+
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medianNs[name] = ns;
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                nsPerSample[name] = ns;
+        }
     }
 
-    void printRatios() const
+    void printRatios()
     {
+        for (const auto& [name, ns] : medianNs)
+            nsPerSample[name] = ns;
+
         const auto floor = nsPerSample.find (floorName);
         if (floor == nsPerSample.end() || floor->second <= 0.0)
             return;
 
-        std::printf ("\nns per stereo sample (CPU time) and ratio to %s:\n", floorName);
+        std::printf ("\nns per stereo sample (CPU time%s) and ratio to %s:\n",
+                     medianNs.empty() ? "" : ", median of the repetitions", floorName);
         for (const auto& [name, ns] : nsPerSample)
             std::printf ("  %-40s %8.2f ns  %6.2f x\n", name.c_str(), ns, ns / floor->second);
     }
 
 private:
-    std::map<std::string, double> nsPerSample;
+    std::map<std::string, double> nsPerSample, medianNs;
 };
 
 } // namespace
 
 int main (int argc, char** argv)
 {
+    // --blocks=<case>:<count> runs that many blocks of one case and nothing else.
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strncmp (argv[i], "--steady_blocks=", 16) == 0)
+        if (std::strncmp (argv[i], "--blocks=", 9) != 0)
+            continue;
+
+        const std::string option (argv[i] + 9);
+        const auto colon = option.find (':');
+        const auto name = option.substr (0, colon);
+        const int count = colon == std::string::npos ? 1000 : std::atoi (option.c_str() + colon + 1);
+
+        if (name == "floor")
         {
-            EngineCase c (Mode::steady);
-            for (int b = std::atoi (argv[i] + 16); b > 0; --b)
+            FloorCase c;
+            for (int b = 0; b < count; ++b)
                 c.block();
             return 0;
         }
 
-        if (std::strncmp (argv[i], "--floor_blocks=", 15) == 0)
-        {
-            FloorCase c;
-            for (int b = std::atoi (argv[i] + 15); b > 0; --b)
-                c.block();
-            return 0;
-        }
+        const std::map<std::string, Mode> modes { { "steady", Mode::steady }, { "shuffle", Mode::shuffle },
+                                                  { "flipfreeze", Mode::flipFreeze }, { "busy", Mode::busy } };
+        const auto mode = modes.find (name);
+        if (mode == modes.end())
+            return 1;
+
+        EngineCase c (mode->second);
+        for (int b = 0; b < count; ++b)
+            c.block();
+        return 0;
     }
 
     benchmark::Initialize (&argc, argv);

@@ -35,24 +35,48 @@ namespace
             value = target;
     }
 
-    // Four-point Catmull-Rom interpolation at fraction f between b and c. The weights depend only
-    // on f, so both channels of a head share them.
-    template <typename Sample>
-    struct CatmullRom
+    // Four-point Catmull-Rom interpolation of the stereo tape at a fractional frame position.
+    // The weights of the taps a, b, c, d (frames n - 1 .. n + 2) are cubics in the fraction f,
+    // evaluated all four at once; the taps are read as two pairs of frames (a b) and (c d), and
+    // the result is left as (aL wa + cL wc, aR wa + cR wc, bL wb + dL wd, bR wb + dR wd), to be
+    // folded into one stereo pair once all heads are summed.
+    inline __m128 catmullRomTaps (const float* frames, int64_t mask, double position) noexcept
     {
-        explicit CatmullRom (Sample f) noexcept
+        auto n = (int64_t) position;
+        if ((double) n > position)
+            --n;
+
+        const __m128 f = _mm_set1_ps ((float) (position - (double) n));
+        const __m128 f2 = _mm_mul_ps (f, f);
+        const __m128 f3 = _mm_mul_ps (f2, f);
+        const __m128 weights = _mm_add_ps (_mm_add_ps (_mm_setr_ps (0.0f, 1.0f, 0.0f, 0.0f),
+                                                       _mm_mul_ps (_mm_setr_ps (-0.5f, 0.0f, 0.5f, 0.0f), f)),
+                                           _mm_add_ps (_mm_mul_ps (_mm_setr_ps (1.0f, -2.5f, 2.0f, -0.5f), f2),
+                                                       _mm_mul_ps (_mm_setr_ps (-0.5f, 1.5f, -1.5f, 0.5f), f3)));
+
+        const int64_t first = (n - 1) & mask;
+        __m128 ab, cd;
+        if (first <= mask - 3) // the four frames lie in one run of the tape
         {
-            const Sample f2 = f * f, f3 = f2 * f;
-            wa = Sample (-0.5f) * f + f2 - Sample (0.5f) * f3;
-            wb = Sample (1.0f) - Sample (2.5f) * f2 + Sample (1.5f) * f3;
-            wc = Sample (0.5f) * f + Sample (2.0f) * f2 - Sample (1.5f) * f3;
-            wd = Sample (0.5f) * (f3 - f2);
+            ab = _mm_loadu_ps (frames + 2 * first);
+            cd = _mm_loadu_ps (frames + 2 * first + 4);
+        }
+        else
+        {
+            ab = _mm_movelh_ps (StereoPair::load (frames + 2 * first).v, StereoPair::load (frames + 2 * (n & mask)).v);
+            cd = _mm_movelh_ps (StereoPair::load (frames + 2 * ((n + 1) & mask)).v,
+                                StereoPair::load (frames + 2 * ((n + 2) & mask)).v);
         }
 
-        Sample operator() (Sample a, Sample b, Sample c, Sample d) const noexcept { return wa * a + wb * b + wc * c + wd * d; }
+        return _mm_add_ps (_mm_mul_ps (ab, _mm_unpacklo_ps (weights, weights)),  // wa wa wb wb
+                           _mm_mul_ps (cd, _mm_unpackhi_ps (weights, weights))); // wc wc wd wd
+    }
 
-        Sample wa, wb, wc, wd;
-    };
+    inline StereoPair foldTaps (__m128 taps) noexcept
+    {
+        const __m128 pair = _mm_add_ps (taps, _mm_movehl_ps (taps, taps));
+        return StereoPair (_mm_movelh_ps (pair, pair));
+    }
 } // namespace
 
 void TapeEngine::RandomDrift::setRate (float sampleRate, float newTargetsPerSecond)
@@ -389,26 +413,17 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
         const double readBase = (double) pos - (double) modNow;
 
-        const auto readTape = [frames, tapeMask] (double position)
-        {
-            auto n = (int64_t) position;
-            if ((double) n > position)
-                --n;
-            const CatmullRom<StereoPair> w (StereoPair ((float) (position - (double) n)));
-            return w (StereoPair::load (frames + 2 * ((n - 1) & tapeMask)),
-                      StereoPair::load (frames + 2 * (n & tapeMask)),
-                      StereoPair::load (frames + 2 * ((n + 1) & tapeMask)),
-                      StereoPair::load (frames + 2 * ((n + 2) & tapeMask)));
-        };
-
         StereoPair sum;
 
         if constexpr (quiet)
         {
-            sum = readTape (readBase - heads[(size_t) primary].delay); // gain 1, envelopes at rest
+            // gain 1, envelopes at rest
+            sum = foldTaps (catmullRomTaps (frames, tapeMask, readBase - heads[(size_t) primary].delay));
         }
         else
         {
+            __m128 taps = _mm_setzero_ps();
+
             for (unsigned m = activeHeads; m != 0; m &= m - 1)
             {
                 const int h = __builtin_ctz (m);
@@ -416,11 +431,13 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
                 const float g = head.isSteady() ? 1.0f : head.gain();
                 if (g > 0.000001f)
-                    sum += StereoPair (g) * readTape (readBase - head.delay);
+                    taps = _mm_add_ps (taps, _mm_mul_ps (_mm_set1_ps (g), catmullRomTaps (frames, tapeMask, readBase - head.delay)));
 
                 if (! head.advanceEnvelopes())
                     activeHeads &= ~(1u << h);
             }
+
+            sum = foldTaps (taps);
         }
 
         const float wobbleNow = wobbleLocal.next (rng);
