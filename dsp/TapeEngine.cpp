@@ -247,6 +247,7 @@ void TapeEngine::followDelay (double delaySamples) noexcept
     else
     {
         head.delay += std::clamp (diff, -0.003, 0.003);
+        delaysChanged = true;
     }
 }
 
@@ -402,12 +403,17 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
             if (motion.speed != 0.0)
                 moveHeads (motion);
 
-            for (unsigned m = activeHeads; m != 0; m &= m - 1)
+            // Only a head whose delay changed can have left the usable stretch of tape.
+            if (motion.speed != 0.0 || delaysChanged)
             {
-                const int h = __builtin_ctz (m);
-                const double delay = heads[(size_t) h].delay;
-                if (delay < 4.0 || delay > maxDelay)
-                    deactivate (h);
+                for (unsigned m = activeHeads; m != 0; m &= m - 1)
+                {
+                    const int h = __builtin_ctz (m);
+                    const double delay = heads[(size_t) h].delay;
+                    if (delay < 4.0 || delay > maxDelay)
+                        deactivate (h);
+                }
+                delaysChanged = false;
             }
         }
 

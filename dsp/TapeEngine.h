@@ -129,6 +129,7 @@ private:
 
     std::array<ReadHead, numHeads> heads {};
     unsigned activeHeads = 0; // bit h set while heads[h].active, so idle slots cost nothing
+    bool delaysChanged = false; // a head was started or glided since the last range check
     int primary = -1;
 
     StateVariableFilter<float> lowCutFilter, highCutFilter;

@@ -164,6 +164,7 @@ void TapeEngine::startHead (double delay, int fadeLength, float power) noexcept
 
     const int b = pickHead();
     auto& head = heads[(size_t) b];
+    delaysChanged = true;
     head.reset();
     head.active = true;
     activeHeads |= 1u << b;
