@@ -51,7 +51,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/lib/libpng.a" ]; then
+if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/lib/libpng.a" ] && [ -f "$prefix/include/jpegint.h" ]; then
     exit 0
 fi
 
@@ -78,6 +78,10 @@ cross_build jpeg "$(echo "$sources"/libjpeg-turbo-*/)" \
 
 cross_build png "$(echo "$sources"/libpng1.6-*/)" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF
+
+# JUCE asks for libjpeg's internal declarations too (JPEG_INTERNALS), as Debian's libjpeg-dev
+# installs them.
+cp "$(echo "$sources"/libjpeg-turbo-*/)jpegint.h" "$prefix/include/"
 
 # JUCE includes jpeglib.h inside its own namespace after windows.h, whose rpcndr.h makes libjpeg's
 # jconfig.h skip its `boolean` typedef; JUCE's calls then name a type the namespace lacks. Declare
