@@ -1,5 +1,7 @@
 #include "BaseProcessor.h"
 
+#include "SafeXml.h"
+
 namespace ambient
 {
 
@@ -70,7 +72,7 @@ void BaseProcessor::setPresetName (const juce::String& name)
 
 bool BaseProcessor::loadUserPreset (const juce::File& file)
 {
-    auto xml = juce::parseXML (file);
+    auto xml = file.existsAsFile() ? parseBoundedXml (file.loadFileAsString()) : nullptr;
     if (xml == nullptr)
         return false;
 

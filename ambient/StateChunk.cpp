@@ -1,18 +1,26 @@
 #include "StateChunk.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "SafeXml.h"
 
 namespace ambient
 {
 
+namespace
+{
+    constexpr juce::uint32 chunkMagic = 0x21324356; // "VC2!"
+}
+
 std::unique_ptr<juce::XmlElement> decodeStateChunk (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != chunkMagic)
         return nullptr;
 
-    // The framework's reader applies exactly the acceptance rules of the chunk; it only lacks
-    // the guard against a null pointer above.
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return nullptr;
+
+    return parseBoundedXml (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
+                                                    juce::jmin (sizeInBytes - 8, length)));
 }
 
 } // namespace ambient

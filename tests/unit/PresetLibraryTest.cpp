@@ -171,6 +171,8 @@ TEST_F (PresetLibraryTest, BlankNamesAndBadFilesChangeNothing)
     processor.setPlain ("cutoff", 44.0f);
     EXPECT_FALSE (library.loadEntry ({ "Broken", -1, folder.getChildFile ("Broken.qvpreset") }));
     EXPECT_FALSE (processor.loadUserPreset (folder.getChildFile ("Missing.qvpreset")));
+    folder.getChildFile ("Deep.qvpreset").replaceWithText ("<PARAMS>" + juce::String::repeatedString ("<a>", 200000));
+    EXPECT_FALSE (processor.loadUserPreset (folder.getChildFile ("Deep.qvpreset")));
     EXPECT_FLOAT_EQ (processor.plain ("cutoff"), 44.0f);
     EXPECT_EQ (processor.getPresetName(), "Before");
 }

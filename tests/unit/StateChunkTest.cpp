@@ -106,6 +106,7 @@ TEST (StateChunk, BadChunksChangeNothingNotEvenTheHistory)
         { "negative length", rawChunk (0x21324356, -5, good) },
         { "not xml",         rawChunk (0x21324356, 9, "<PARAMS x") },
         { "truncated",       juce::MemoryBlock (before.getData(), before.getSize() / 2) },
+        { "nested too deep", rawChunk (0x21324356, 600008, "<PARAMS>" + juce::String::repeatedString ("<a>", 200000)) },
         { "other root",      chunkOf ("<STATE><PARAM id=\"cutoff\" value=\"3\"/></STATE>") },
     };
 
