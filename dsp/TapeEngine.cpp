@@ -342,8 +342,19 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     StereoPair peak (overviewPeak);
     ColourState st = colourState;
 
+    // The wow and flutter sines depend on nothing else, so they are worked out ahead for a short
+    // run of samples; that takes them off the long chain from modulation to output.
+    constexpr int sinesAhead = 32;
+    alignas (16) float sines[sinesAhead][4];
+
     for (int i = 0; i < numSamples; ++i)
     {
+        if (i % sinesAhead == 0)
+            for (int k = 0; k < std::min (sinesAhead, numSamples - i); ++k)
+                _mm_store_ps (sines[k], oscillators.next());
+
+        const float* const sinesNow = sines[i % sinesAhead];
+
         // A host may hand us NaN or infinity; recorded, it would come back for as long as the tape
         // plays, so it counts as silence for the dry path and the tape alike.
         const StereoPair in = zeroIfNotFinite (StereoPair (left[i], right[i]));
@@ -382,11 +393,9 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         }
 
         // Wow and flutter move every read position together.
-        alignas (16) float sines[4];
-        _mm_store_ps (sines, oscillators.next());
         const float driftNow = driftLocal.next (rng);
-        modNow = (1.0f + 0.7f * sines[0] + 0.3f * sines[1]) * s.flutterDepth
-               + (1.0f + 0.65f * sines[2] + 0.35f * driftNow) * s.wowDepth;
+        modNow = (1.0f + 0.7f * sinesNow[0] + 0.3f * sinesNow[1]) * s.flutterDepth
+               + (1.0f + 0.65f * sinesNow[2] + 0.35f * driftNow) * s.wowDepth;
 
         if constexpr (! quiet)
         {
