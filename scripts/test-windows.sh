@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Cross-builds the 64-bit Windows module and vexil-render.exe, then checks them under Wine against
+# a Linux build: the module's exports, imports and version resource; the same parameter and program
+# list; every program's render of one input within 1e-4 of the Linux render; and a state chunk
+# saved on Linux loading on Windows and saving back the same tree.
+#
+# usage: scripts/test-windows.sh LINUX-BUILD-DIR    (a build holding the VST3 and vexil-render)
+# Ends with "windows: N passed, M failed"; exits non-zero when anything failed.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+linux="$(cd "${1:?usage: test-windows.sh LINUX-BUILD-DIR}" && pwd)"
+build="${VEXIL_WINDOWS_BUILD_DIR:-$root/build-win}"
+checks="$root/scripts/windows-checks.py"
+
+linux_render="$linux/tools/vexil-render/vexil-render"
+linux_module="$linux/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3"
+if [ ! -x "$linux_render" ] || [ ! -d "$linux_module" ]; then
+    echo "test-windows: $linux holds no vexil-render or VST3; build the Linux targets first" >&2
+    exit 2
+fi
+
+started=$(date +%s)
+"$root/scripts/build-windows.sh" || { echo "windows: cross-build failed"; exit 1; }
+echo "windows: cross-build took $(( $(date +%s) - started )) s"
+
+module="$build/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3/Contents/x86_64-win/Vostrande Vexil.vst3"
+windows_render="$build/tools/vexil-render/vexil-render.exe"
+
+# A private prefix, quiet, and without the .NET and HTML runtimes Wine would offer to install.
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+# One wine server for all runs saves its start-up on each; it exits a minute after the last.
+wineserver -p 60
+
+windows_path() { local path="$1"; echo "Z:${path//\//\\}"; }
+
+work="$build/wine-checks"
+rm -rf "$work"
+mkdir -p "$work"
+
+passed=0
+failed=0
+check() # name command...: the command's last output line is its summary
+{
+    local name="$1" output
+    shift
+    if output="$("$@" 2>&1)"; then
+        passed=$((passed + 1))
+        echo "ok    $name${output:+: $(tail -n 1 <<<"$output")}"
+    else
+        failed=$((failed + 1))
+        echo "FAIL  $name"
+        sed 's/^/      /' <<<"$output"
+    fi
+}
+
+module_exports()
+{
+    local exports
+    exports="$(x86_64-w64-mingw32-objdump -p "$module")" || return 1
+    for name in GetPluginFactory InitDll ExitDll; do
+        grep -qE "\] $name\$" <<<"$exports" || { echo "missing export $name"; return 1; }
+    done
+    # Statically linked: nothing beyond Windows' own DLLs.
+    if grep -iE "DLL Name: (lib|zlib)" <<<"$exports"; then
+        return 1
+    fi
+    echo "exports GetPluginFactory, InitDll, ExitDll; system DLLs only"
+}
+
+render_linux() { "$linux_render" --plugin "$linux_module" "$@"; }
+render_windows() { wine "$windows_render" --plugin "$(windows_path "$module")" "$@"; }
+
+same_list()
+{
+    render_linux --list >"$work/list-linux.txt" || return 1
+    render_windows --list | tr -d '\r' >"$work/list-windows.txt" || return 1
+    diff "$work/list-linux.txt" "$work/list-windows.txt" || return 1
+    echo "$(grep -c '^parameter' "$work/list-linux.txt") parameters, $(grep -c '^program' "$work/list-linux.txt") programs"
+}
+
+same_render() # program
+{
+    local program="$1"
+    local options=(--length 4 --program "$program")
+    render_linux --input "$work/input.wav" --output "$work/linux-$program.wav" "${options[@]}" >/dev/null || return 1
+    render_windows --input "$(windows_path "$work/input.wav")" --output "$(windows_path "$work/windows-$program.wav")" \
+        "${options[@]}" >/dev/null || return 1
+    python3 "$checks" wav "$work/linux-$program.wav" "$work/windows-$program.wav" 1e-4 | tee "$work/difference-$program.txt"
+}
+
+same_state()
+{
+    render_linux --signal pluck --length 0.5 --program "Splice Room" --set feedback=71 --set flip=1 --set "time=420 ms" \
+        --save-state "$work/linux.state" --output "$work/state-linux.wav" >/dev/null || return 1
+    render_windows --signal pluck --length 0.5 --load-state "$(windows_path "$work/linux.state")" \
+        --save-state "$(windows_path "$work/windows.state")" --output "$(windows_path "$work/state-windows.wav")" \
+        >/dev/null || return 1
+    python3 "$checks" state "$work/linux.state" "$work/windows.state"
+}
+
+check "module exports and imports" module_exports
+check "module version resource" python3 "$checks" version "$module" fixed=1.0.0.0 \
+    "CompanyName=Vostrande Audio" "FileDescription=Vostrande Vexil" "ProductName=Vostrande Vexil" \
+    FileVersion=1.0.0 ProductVersion=1.0.0
+check "parameter and program list" same_list
+
+python3 "$checks" input "$work/input.wav"
+programs=$(grep -c '^program' "$work/list-linux.txt" 2>/dev/null || echo 0)
+[ "$programs" -gt 0 ] || check "program count" false
+for ((program = 0; program < programs; ++program)); do
+    check "program $program renders as on Linux" same_render "$program"
+done
+largest="$(cat "$work"/difference-*.txt 2>/dev/null | awk '/largest difference/ { if ($3 > max) max = $3 } END { print max + 0 }')"
+echo "windows: largest difference from the Linux renders: $largest"
+
+check "Linux state loads and saves back" same_state
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
