@@ -6,6 +6,13 @@ namespace vexil
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& file, double sampleRate, int blockSize,
                                                        juce::String& error)
 {
+   #if JUCE_WINDOWS
+    // JUCE's VST3 hosting on Windows opens the module file inside a bundle, not the bundle itself.
+    if (file.isDirectory())
+        return loadPlugin (file.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (file.getFileName()),
+                           sampleRate, blockSize, error);
+   #endif
+
     if (! file.exists())
     {
         error = "no such plug-in file: " + file.getFullPathName();
