@@ -21,17 +21,22 @@ if [ ! -x "$linux_render" ] || [ ! -d "$linux_module" ]; then
 fi
 
 started=$(date +%s)
-"$root/scripts/build-windows.sh" || { echo "windows: cross-build failed"; exit 1; }
+"$root/scripts/build-windows.sh" || { echo "windows: 0 passed, 1 failed (the cross-build)"; exit 1; }
 echo "windows: cross-build took $(( $(date +%s) - started )) s"
 
-module="$build/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3/Contents/x86_64-win/Vostrande Vexil.vst3"
+bundle="$build/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3"
+module="$bundle/Contents/x86_64-win/Vostrande Vexil.vst3"
 windows_render="$build/tools/vexil-render/vexil-render.exe"
 
 # A private prefix, quiet, and without the .NET and HTML runtimes Wine would offer to install.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-# One wine server for all runs saves its start-up on each; it exits a minute after the last.
-wineserver -p 60
+# One wine server and one set of Wine's own services for all runs saves their start-up on each.
+# They are started here, away from the checks' output files and pipes, which they would otherwise
+# inherit and hold open, and are stopped when the checks end.
+wineserver -p >/dev/null 2>&1
+wineboot >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null' EXIT
 
 windows_path() { local path="$1"; echo "Z:${path//\//\\}"; }
 
@@ -43,24 +48,25 @@ passed=0
 failed=0
 check() # name command...: the command's last output line is its summary
 {
-    local name="$1" output
+    local name="$1" log="$work/check.log" summary
     shift
-    if output="$("$@" 2>&1)"; then
+    if "$@" >"$log" 2>&1; then
         passed=$((passed + 1))
-        echo "ok    $name${output:+: $(tail -n 1 <<<"$output")}"
+        summary="$(tail -n 1 "$log")"
+        echo "ok    $name${summary:+: $summary}"
     else
         failed=$((failed + 1))
         echo "FAIL  $name"
-        sed 's/^/      /' <<<"$output"
+        sed 's/^/      /' "$log"
     fi
 }
 
 module_exports()
 {
-    local exports
+    local exports entry
     exports="$(x86_64-w64-mingw32-objdump -p "$module")" || return 1
-    for name in GetPluginFactory InitDll ExitDll; do
-        grep -qE "\] $name\$" <<<"$exports" || { echo "missing export $name"; return 1; }
+    for entry in GetPluginFactory InitDll ExitDll; do
+        grep -qE "\] $entry\$" <<<"$exports" || { echo "missing export $entry"; return 1; }
     done
     # Statically linked: nothing beyond Windows' own DLLs.
     if grep -iE "DLL Name: (lib|zlib)" <<<"$exports"; then
@@ -70,12 +76,13 @@ module_exports()
 }
 
 render_linux() { "$linux_render" --plugin "$linux_module" "$@"; }
-render_windows() { wine "$windows_render" --plugin "$(windows_path "$module")" "$@"; }
+render_windows() { wine "$windows_render" --plugin "$(windows_path "$bundle")" "$@"; }
 
 same_list()
 {
     render_linux --list >"$work/list-linux.txt" || return 1
-    render_windows --list | tr -d '\r' >"$work/list-windows.txt" || return 1
+    render_windows --list >"$work/list-windows-crlf.txt" || return 1
+    tr -d '\r' <"$work/list-windows-crlf.txt" >"$work/list-windows.txt"
     diff "$work/list-linux.txt" "$work/list-windows.txt" || return 1
     echo "$(grep -c '^parameter' "$work/list-linux.txt") parameters, $(grep -c '^program' "$work/list-linux.txt") programs"
 }
@@ -107,8 +114,8 @@ check "module version resource" python3 "$checks" version "$module" fixed=1.0.0.
 check "parameter and program list" same_list
 
 python3 "$checks" input "$work/input.wav"
-programs=$(grep -c '^program' "$work/list-linux.txt" 2>/dev/null || echo 0)
-[ "$programs" -gt 0 ] || check "program count" false
+programs="$(grep -c '^program' "$work/list-linux.txt" 2>/dev/null)"
+[ "${programs:=0}" -gt 0 ] || check "programs listed" false
 for ((program = 0; program < programs; ++program)); do
     check "program $program renders as on Linux" same_render "$program"
 done

@@ -77,7 +77,7 @@ cross_build jpeg "$(echo "$sources"/libjpeg-turbo-*/)" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
 
 cross_build png "$(echo "$sources"/libpng1.6-*/)" \
-    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 
 # JUCE asks for libjpeg's internal declarations too (JPEG_INTERNALS), as Debian's libjpeg-dev
 # installs them.
