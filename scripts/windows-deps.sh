@@ -61,7 +61,8 @@ mkdir -p "$sources"
 (cd "$sources" && apt-get source -qq --download-only libjpeg-turbo libpng1.6 \
     && for dsc in *.dsc; do dpkg-source --no-check -x "$dsc" >/dev/null; done)
 
-# Static, release, no programs or tests: only what the plug-in links.
+# Static, release, no programs or tests: only what the plug-in links. libjpeg-turbo goes without
+# its SIMD code, which would need nasm, for the few small images the editor decodes.
 cross_build() # name source-dir cmake-options...
 {
     local name="$1" source="$2"
