@@ -3,6 +3,7 @@
 #include "FastMath.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace corvane
 {
@@ -14,8 +15,20 @@ struct ReadHead
 {
     enum EnvelopeMode { steady = 0, fadingIn = 1, fadingOut = 2 };
 
-    bool active = false;
+    // The main fade's curve is sin of the angle envCount / envLength * pi / 2 fading in and its
+    // cos fading out. Both are kept (the curve in lane 0 of envTurn, the other one in lane 1) and
+    // turned by a fixed rotation each sample, far cheaper than evaluating the curve afresh. They
+    // are worked out exactly when a fade starts and every resyncInterval samples, so rounding
+    // cannot build up over long fades.
+    __m128d envTurn = _mm_setr_pd (1.0, 0.0);
+    __m128d turnCos = _mm_set1_pd (1.0);
+    __m128d turnSin = _mm_setzero_pd();
+    static constexpr int resyncInterval = 1024;
+
     double delay = 0.0;     // samples behind the write position, before wow and flutter
+    bool active = false;
+    bool powered = false;   // envPower is not 1
+    bool wrapped = false;   // already handed over at the edge of its span
     int envMode = steady;
     int envCount = 0;
     int envLength = 1;
@@ -25,19 +38,32 @@ struct ReadHead
     int edgeCount = 0;
     int edgeLength = 1;
     float edgeStart = 1.0f;
-    bool wrapped = false;   // already handed over at the edge of its span
 
     void reset() noexcept { *this = ReadHead(); }
+
+    void startFade (int mode, int length, float power) noexcept
+    {
+        envMode = mode;
+        envCount = 0;
+        envLength = length;
+        envPower = power;
+        powered = power != 1.0f;
+
+        const double step = halfPiDouble / (double) length;
+        const double s = std::sin (step);
+        turnCos = _mm_set1_pd (std::cos (step));
+        turnSin = mode == fadingIn ? _mm_setr_pd (s, -s) : _mm_setr_pd (-s, s);
+        setTurn (0.0);
+    }
 
     float mainGain() const noexcept
     {
         if (envMode == steady)
             return 1.0f;
 
-        const float x = progress (envCount, envLength);
-        if (envMode == fadingIn)
-            return shaped (fastmath::fadeInCurve (x));
-        return envStart * shaped (fastmath::fadeOutCurve (x));
+        const auto curve = (float) _mm_cvtsd_f64 (envTurn);
+        const float shaped = powered ? std::pow (curve, envPower) : curve;
+        return envMode == fadingIn ? shaped : envStart * shaped;
     }
 
     float edgeGain() const noexcept
@@ -45,7 +71,7 @@ struct ReadHead
         if (edgeMode == 0)
             return 1.0f;
 
-        const float x = progress (edgeCount, edgeLength);
+        const float x = edgeCount >= edgeLength ? 1.0f : (float) edgeCount / (float) edgeLength;
         if (edgeMode > 0)
             return fastmath::fadeInCurve (x);
         return edgeStart * fastmath::fadeOutCurve (x);
@@ -55,20 +81,35 @@ struct ReadHead
 
     float gain() const noexcept
     {
-        if (envMode == steady && edgeMode == 0)
+        if (isSteady())
             return 1.0f;
+        if (edgeMode == 0)
+            return mainGain();
         return mainGain() * edgeGain();
     }
 
     // One sample of both envelopes; a finished fade-out silences the head. Returns `active`.
     bool advanceEnvelopes() noexcept
     {
-        if (envMode != steady && ++envCount >= envLength)
+        if (envMode != steady)
         {
-            if (envMode == fadingIn)
-                envMode = steady;
+            if (++envCount >= envLength)
+            {
+                envTurn = envMode == fadingIn ? _mm_setr_pd (1.0, 0.0) : _mm_setr_pd (0.0, 1.0);
+                if (envMode == fadingIn)
+                    envMode = steady;
+                else
+                    active = false;
+            }
+            else if ((envCount & (resyncInterval - 1)) == 0)
+            {
+                setTurn ((double) envCount / (double) envLength * halfPiDouble);
+            }
             else
-                active = false;
+            {
+                envTurn = _mm_add_pd (_mm_mul_pd (envTurn, turnCos),
+                                      _mm_mul_pd (_mm_shuffle_pd (envTurn, envTurn, 1), turnSin));
+            }
         }
 
         if (edgeMode != 0 && ++edgeCount >= edgeLength)
@@ -83,14 +124,12 @@ struct ReadHead
     }
 
 private:
-    static float progress (int count, int length) noexcept
-    {
-        return count >= length ? 1.0f : (float) count / (float) length;
-    }
+    static constexpr double halfPiDouble = 1.57079632679489661923;
 
-    float shaped (float curve) const noexcept
+    void setTurn (double angle) noexcept
     {
-        return envPower == 1.0f ? curve : std::pow (curve, envPower);
+        const double s = std::sin (angle), c = std::cos (angle);
+        envTurn = envMode == fadingIn ? _mm_setr_pd (s, c) : _mm_setr_pd (c, s);
     }
 };
 

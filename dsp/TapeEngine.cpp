@@ -35,24 +35,23 @@ namespace
             value = target;
     }
 
-    // Four-point Catmull-Rom interpolation of the stereo tape at a fractional frame position.
-    // The weights of the taps a, b, c, d (frames n - 1 .. n + 2) are cubics in the fraction f,
-    // evaluated all four at once; the taps are read as two pairs of frames (a b) and (c d), and
-    // the result is left as (aL wa + cL wc, aR wa + cR wc, bL wb + dL wd, bR wb + dR wd), to be
-    // folded into one stereo pair once all heads are summed.
-    inline __m128 catmullRomTaps (const float* frames, int64_t mask, double position) noexcept
+    // Four-point Catmull-Rom interpolation of the stereo tape at a fractional frame position,
+    // scaled by `gain`. The weights of the taps a, b, c, d (frames n - 1 .. n + 2) are cubics in
+    // the fraction f, evaluated all four at once; the taps are read as two pairs of frames (a b)
+    // and (c d), and the result is left as (aL wa + cL wc, aR wa + cR wc, bL wb + dL wd,
+    // bR wb + dR wd), to be folded into one stereo pair once all heads are summed.
+    inline __m128 catmullRomTaps (const float* frames, int64_t mask, double position, float gain) noexcept
     {
         auto n = (int64_t) position;
         if ((double) n > position)
             --n;
 
         const __m128 f = _mm_set1_ps ((float) (position - (double) n));
-        const __m128 f2 = _mm_mul_ps (f, f);
-        const __m128 f3 = _mm_mul_ps (f2, f);
-        const __m128 weights = _mm_add_ps (_mm_add_ps (_mm_setr_ps (0.0f, 1.0f, 0.0f, 0.0f),
-                                                       _mm_mul_ps (_mm_setr_ps (-0.5f, 0.0f, 0.5f, 0.0f), f)),
-                                           _mm_add_ps (_mm_mul_ps (_mm_setr_ps (1.0f, -2.5f, 2.0f, -0.5f), f2),
-                                                       _mm_mul_ps (_mm_setr_ps (-0.5f, 1.5f, -1.5f, 0.5f), f3)));
+        __m128 weights = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (-0.5f, 1.5f, -1.5f, 0.5f), f),
+                                     _mm_setr_ps (1.0f, -2.5f, 2.0f, -0.5f));
+        weights = _mm_add_ps (_mm_mul_ps (weights, f), _mm_setr_ps (-0.5f, 0.0f, 0.5f, 0.0f));
+        weights = _mm_add_ps (_mm_mul_ps (weights, f), _mm_setr_ps (0.0f, 1.0f, 0.0f, 0.0f));
+        weights = _mm_mul_ps (weights, _mm_set1_ps (gain));
 
         const int64_t first = (n - 1) & mask;
         __m128 ab, cd;
@@ -433,7 +432,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         if constexpr (quiet)
         {
             // gain 1, envelopes at rest
-            sum = foldTaps (catmullRomTaps (frames, tapeMask, readBase - heads[(size_t) primary].delay));
+            sum = foldTaps (catmullRomTaps (frames, tapeMask, readBase - heads[(size_t) primary].delay, 1.0f));
         }
         else
         {
@@ -444,9 +443,9 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
                 const int h = __builtin_ctz (m);
                 auto& head = heads[(size_t) h];
 
-                const float g = head.isSteady() ? 1.0f : head.gain();
+                const float g = head.gain();
                 if (g > 0.000001f)
-                    taps = _mm_add_ps (taps, _mm_mul_ps (_mm_set1_ps (g), catmullRomTaps (frames, tapeMask, readBase - head.delay)));
+                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, readBase - head.delay, g));
 
                 if (! head.advanceEnvelopes())
                     activeHeads &= ~(1u << h);

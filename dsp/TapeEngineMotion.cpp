@@ -155,10 +155,7 @@ void TapeEngine::startHead (double delay, int fadeLength, float power) noexcept
         if (head.active && head.envMode != ReadHead::fadingOut)
         {
             head.envStart = head.mainGain();
-            head.envPower = power;
-            head.envMode = ReadHead::fadingOut;
-            head.envCount = 0;
-            head.envLength = fadeLength;
+            head.startFade (ReadHead::fadingOut, fadeLength, power);
         }
     }
 
@@ -169,9 +166,7 @@ void TapeEngine::startHead (double delay, int fadeLength, float power) noexcept
     head.active = true;
     activeHeads |= 1u << b;
     head.delay = delay;
-    head.envMode = ReadHead::fadingIn;
-    head.envLength = fadeLength;
-    head.envPower = power;
+    head.startFade (ReadHead::fadingIn, fadeLength, power);
     primary = b;
 }
 

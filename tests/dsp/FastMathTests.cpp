@@ -1,4 +1,5 @@
 #include "dsp/FastMath.h"
+#include "dsp/ReadHead.h"
 #include "dsp/StereoPair.h"
 #include "dsp/WowFlutter.h"
 
@@ -63,6 +64,34 @@ TEST (FastMath, StereoAndOscillatorFormsMatchTheScalarOnes)
             error = std::max (error, std::abs ((double) sines[lane] - std::sin ((double) oscillators.phase (lane))));
     }
     EXPECT_LT (error, 1.0e-5);
+}
+
+// Fades, short and long, follow the exact equal-power curves on every sample until they end.
+TEST (FastMath, HeadFadesStayWithinTheBoundOfTheExactCurves)
+{
+    for (const int length : { 1, 3, 480, 2500000 })
+    {
+        for (const int mode : { (int) ReadHead::fadingIn, (int) ReadHead::fadingOut })
+        {
+            ReadHead head;
+            head.active = true;
+            head.envStart = 0.75f;
+            head.startFade (mode, length, 1.0f);
+
+            double error = 0.0;
+            for (int count = 0; count < length; ++count)
+            {
+                const double angle = (double) count / (double) length * 1.5707963267948966;
+                const double exact = mode == ReadHead::fadingIn ? std::sin (angle) : 0.75 * std::cos (angle);
+                error = std::max (error, std::abs ((double) head.gain() - exact));
+                ASSERT_TRUE (head.advanceEnvelopes() || count == length - 1);
+            }
+
+            EXPECT_LT (error, 1.0e-5) << length;
+            EXPECT_EQ (head.active, mode == ReadHead::fadingIn) << length;
+            EXPECT_EQ (head.gain(), mode == ReadHead::fadingIn ? 1.0f : 0.0f) << length;
+        }
+    }
 }
 
 } // namespace
