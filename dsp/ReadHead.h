@@ -10,16 +10,17 @@ namespace corvane
 
 // One playback head of the tape: where it reads, and its two envelopes. The main envelope fades
 // heads in and out when the engine starts a new one; the edge envelope joins a moving head to
-// its continuation when it reaches the end of its span.
-struct ReadHead
+// its continuation when it reaches the end of its span. Aligned to a power of two above its
+// size, so that the engine finds each head with a shift.
+struct alignas (128) ReadHead
 {
     enum EnvelopeMode { steady = 0, fadingIn = 1, fadingOut = 2 };
 
     // The main fade's curve is sin of the angle envCount / envLength * pi / 2 fading in and its
-    // cos fading out. Both are kept (the curve in lane 0 of envTurn, the other one in lane 1) and
-    // turned by a fixed rotation each sample, far cheaper than evaluating the curve afresh. They
-    // are worked out exactly when a fade starts and every resyncInterval samples, so rounding
-    // cannot build up over long fades.
+    // cos fading out (1 when steady). Both are kept (the curve in lane 0 of envTurn, the other
+    // one in lane 1) and turned by a fixed rotation each sample, far cheaper than evaluating the
+    // curve afresh. They are worked out exactly when a fade starts and every resyncInterval
+    // samples, so rounding cannot build up over long fades.
     __m128d envTurn = _mm_setr_pd (1.0, 0.0);
     __m128d turnCos = _mm_set1_pd (1.0);
     __m128d turnSin = _mm_setzero_pd();
@@ -27,12 +28,12 @@ struct ReadHead
 
     double delay = 0.0;     // samples behind the write position, before wow and flutter
     bool active = false;
-    bool powered = false;   // envPower is not 1
+    bool powered = false;   // fading with an envPower other than 1
     bool wrapped = false;   // already handed over at the edge of its span
     int envMode = steady;
     int envCount = 0;
     int envLength = 1;
-    float envStart = 1.0f;
+    float envStart = 1.0f;  // the gain a fade-out starts from; 1 otherwise
     float envPower = 1.0f;
     int edgeMode = 0;       // 0 none, +1 fading in, -1 fading out
     int edgeCount = 0;
@@ -47,6 +48,8 @@ struct ReadHead
         envCount = 0;
         envLength = length;
         envPower = power;
+        if (mode == fadingIn)
+            envStart = 1.0f;
         powered = power != 1.0f;
 
         const double step = halfPiDouble / (double) length;
@@ -58,12 +61,8 @@ struct ReadHead
 
     float mainGain() const noexcept
     {
-        if (envMode == steady)
-            return 1.0f;
-
         const auto curve = (float) _mm_cvtsd_f64 (envTurn);
-        const float shaped = powered ? std::pow (curve, envPower) : curve;
-        return envMode == fadingIn ? shaped : envStart * shaped;
+        return envStart * (powered ? std::pow (curve, envPower) : curve);
     }
 
     float edgeGain() const noexcept
@@ -81,11 +80,8 @@ struct ReadHead
 
     float gain() const noexcept
     {
-        if (isSteady())
-            return 1.0f;
-        if (edgeMode == 0)
-            return mainGain();
-        return mainGain() * edgeGain();
+        const float main = mainGain();
+        return edgeMode == 0 ? main : main * edgeGain();
     }
 
     // One sample of both envelopes; a finished fade-out silences the head. Returns `active`.
@@ -95,11 +91,17 @@ struct ReadHead
         {
             if (++envCount >= envLength)
             {
-                envTurn = envMode == fadingIn ? _mm_setr_pd (1.0, 0.0) : _mm_setr_pd (0.0, 1.0);
                 if (envMode == fadingIn)
+                {
                     envMode = steady;
+                    envTurn = _mm_setr_pd (1.0, 0.0);
+                    powered = false;
+                }
                 else
+                {
+                    envTurn = _mm_setr_pd (0.0, 1.0);
                     active = false;
+                }
             }
             else if ((envCount & (resyncInterval - 1)) == 0)
             {
