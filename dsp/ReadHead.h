@@ -16,11 +16,11 @@ struct alignas (128) ReadHead
 {
     enum EnvelopeMode { steady = 0, fadingIn = 1, fadingOut = 2 };
 
-    // The main fade's curve is sin of the angle envCount / envLength * pi / 2 fading in and its
-    // cos fading out (1 when steady). Both are kept (the curve in lane 0 of envTurn, the other
-    // one in lane 1) and turned by a fixed rotation each sample, far cheaper than evaluating the
-    // curve afresh. They are worked out exactly when a fade starts and every resyncInterval
-    // samples, so rounding cannot build up over long fades.
+    // The main fade's curve is sin of the angle (1 - envLeft / envLength) * pi / 2 fading in and
+    // its cos fading out (1 when steady). Both are kept (the curve in lane 0 of envTurn, the
+    // other one in lane 1) and turned by a fixed rotation each sample, far cheaper than
+    // evaluating the curve afresh. They are worked out exactly when a fade starts and every
+    // resyncInterval samples, so rounding cannot build up over long fades.
     __m128d envTurn = _mm_setr_pd (1.0, 0.0);
     __m128d turnCos = _mm_set1_pd (1.0);
     __m128d turnSin = _mm_setzero_pd();
@@ -31,7 +31,7 @@ struct alignas (128) ReadHead
     bool powered = false;   // fading with an envPower other than 1
     bool wrapped = false;   // already handed over at the edge of its span
     int envMode = steady;
-    int envCount = 0;
+    int envLeft = 0;        // samples until the main fade ends
     int envLength = 1;
     float envStart = 1.0f;  // the gain a fade-out starts from; 1 otherwise
     float envPower = 1.0f;
@@ -45,7 +45,7 @@ struct alignas (128) ReadHead
     void startFade (int mode, int length, float power) noexcept
     {
         envMode = mode;
-        envCount = 0;
+        envLeft = length;
         envLength = length;
         envPower = power;
         if (mode == fadingIn)
@@ -84,12 +84,13 @@ struct alignas (128) ReadHead
         return edgeMode == 0 ? main : main * edgeGain();
     }
 
-    // One sample of both envelopes; a finished fade-out silences the head. Returns `active`.
+    // One sample of both envelopes of a playing head. A finished fade-out silences it: then
+    // `active` is cleared and the result is false.
     bool advanceEnvelopes() noexcept
     {
         if (envMode != steady)
         {
-            if (++envCount >= envLength)
+            if (--envLeft <= 0)
             {
                 if (envMode == fadingIn)
                 {
@@ -101,11 +102,12 @@ struct alignas (128) ReadHead
                 {
                     envTurn = _mm_setr_pd (0.0, 1.0);
                     active = false;
+                    return false;
                 }
             }
-            else if ((envCount & (resyncInterval - 1)) == 0)
+            else if ((envLeft & (resyncInterval - 1)) == 0)
             {
-                setTurn ((double) envCount / (double) envLength * halfPiDouble);
+                setTurn ((double) (envLength - envLeft) / (double) envLength * halfPiDouble);
             }
             else
             {
@@ -116,13 +118,15 @@ struct alignas (128) ReadHead
 
         if (edgeMode != 0 && ++edgeCount >= edgeLength)
         {
-            if (edgeMode > 0)
-                edgeMode = 0;
-            else
+            if (edgeMode < 0)
+            {
                 active = false;
+                return false;
+            }
+            edgeMode = 0;
         }
 
-        return active;
+        return true;
     }
 
 private:

@@ -35,18 +35,20 @@ namespace
             value = target;
     }
 
-    // Four-point Catmull-Rom interpolation of the stereo tape at a fractional frame position,
-    // scaled by `gain`. The weights of the taps a, b, c, d (frames n - 1 .. n + 2) are cubics in
-    // the fraction f, evaluated all four at once; the taps are read as two pairs of frames (a b)
-    // and (c d), and the result is left as (aL wa + cL wc, aR wa + cR wc, bL wb + dL wd,
-    // bR wb + dR wd), to be folded into one stereo pair once all heads are summed.
-    inline __m128 catmullRomTaps (const float* frames, int64_t mask, double position, float gain) noexcept
+    // Four-point Catmull-Rom interpolation of the stereo tape `distance` frames (at least 0)
+    // behind the frame at `pos`, scaled by `gain`. The weights of the taps a, b, c, d (frames
+    // n - 1 .. n + 2) are cubics in the fraction f, evaluated all four at once; the taps are read
+    // as two pairs of frames (a b) and (c d), and the result is left as (aL wa + cL wc,
+    // aR wa + cR wc, bL wb + dL wd, bR wb + dR wd), to be folded into one stereo pair once all
+    // heads are summed.
+    inline __m128 catmullRomTaps (const float* frames, int64_t mask, int64_t pos, double distance, float gain) noexcept
     {
-        auto n = (int64_t) position;
-        if ((double) n > position)
-            --n;
+        // Reading from frame pos - back at fraction f in (0, 1]: a whole distance gives f = 1,
+        // whose weights (0, 0, 1, 0) pick the frame itself exactly.
+        const auto back = (int64_t) distance + 1;
+        const int64_t n = pos - back;
 
-        const __m128 f = _mm_set1_ps ((float) (position - (double) n));
+        const __m128 f = _mm_set1_ps ((float) ((double) back - distance));
         __m128 weights = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (-0.5f, 1.5f, -1.5f, 0.5f), f),
                                      _mm_setr_ps (1.0f, -2.5f, 2.0f, -0.5f));
         weights = _mm_add_ps (_mm_mul_ps (weights, f), _mm_setr_ps (-0.5f, 0.0f, 0.5f, 0.0f));
@@ -425,14 +427,14 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
             }
         }
 
-        const double readBase = (double) pos - (double) modNow;
+        const auto modBack = (double) modNow;
 
         StereoPair sum;
 
         if constexpr (quiet)
         {
             // gain 1, envelopes at rest
-            sum = foldTaps (catmullRomTaps (frames, tapeMask, readBase - heads[(size_t) primary].delay, 1.0f));
+            sum = foldTaps (catmullRomTaps (frames, tapeMask, pos, heads[(size_t) primary].delay + modBack, 1.0f));
         }
         else
         {
@@ -445,7 +447,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
                 const float g = head.gain();
                 if (g > 0.000001f)
-                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, readBase - head.delay, g));
+                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos, head.delay + modBack, g));
 
                 if (! head.advanceEnvelopes())
                     activeHeads &= ~(1u << h);
