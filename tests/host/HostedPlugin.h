@@ -8,6 +8,43 @@
 namespace vexil::test
 {
 
+// The host's state of a VST3 wraps the plug-in's own chunk (base64, "IComponent"), which JUCE's
+// client follows with private data of its own.
+inline juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+    return component;
+}
+
+inline juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
+{
+    const auto component = componentStateOf (hostState);
+    if (component.getSize() < 9)
+        return {};
+    const auto length = juce::ByteOrder::littleEndianInt (component.getData()) == 0x21324356
+                            ? juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4) : 0u;
+    return { component.getData(), juce::jmin ((size_t) length + 9, component.getSize()) };
+}
+
+inline juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (state, hostState);
+    return hostState;
+}
+
+inline juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    return state;
+}
+
 // The built VST3, loaded through JUCE's VST3 hosting as a DAW loads it. Each test gets a fresh
 // instance, so nothing one test does can leak into the next.
 class HostedPluginTest : public ::testing::Test
@@ -44,16 +81,11 @@ protected:
         return p.getText (p.getValue(), 256);
     }
 
-    // The plug-in's own tree as the host saves it. JUCE's VST3 host wraps the component's state
-    // (base64, "IComponent"), which the plug-in's chunk begins.
+    // The plug-in's own tree as the host saves it.
     std::unique_ptr<juce::XmlElement> savedTree() const
     {
-        juce::MemoryBlock hostState, component;
-        plugin->getStateInformation (hostState);
-        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-            if (auto* child = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (child->getAllSubText());
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+        const auto chunk = pluginChunkOf (stateOf (*plugin));
+        return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
     }
 
     // The plain value of a parameter in the saved tree.

@@ -7,43 +7,6 @@ namespace
 
 using StateRoundTrip = HostedPluginTest;
 
-// The host's state of a VST3 wraps the plug-in's own chunk (base64, "IComponent"), which JUCE's
-// client follows with private data of its own.
-juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock component;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-        if (auto* child = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-    return component;
-}
-
-juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
-{
-    const auto component = componentStateOf (hostState);
-    if (component.getSize() < 9)
-        return {};
-    const auto length = juce::ByteOrder::littleEndianInt (component.getData()) == 0x21324356
-                            ? juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4) : 0u;
-    return { component.getData(), juce::jmin ((size_t) length + 9, component.getSize()) };
-}
-
-juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
-{
-    juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (state, hostState);
-    return hostState;
-}
-
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    return state;
-}
-
 void runOneBlock (juce::AudioPluginInstance& instance)
 {
     juce::AudioBuffer<float> buffer (2, 512);
@@ -60,8 +23,7 @@ TEST_F (StateRoundTrip, AFreshInstanceRestoresTheWholeSound)
     runOneBlock (*plugin);
 
     // Vary depths have no host parameter: they come in through a state the user saved before.
-    auto xml = juce::AudioProcessor::getXmlFromBinary (pluginChunkOf (stateOf (*plugin)).getData(),
-                                                       (int) pluginChunkOf (stateOf (*plugin)).getSize());
+    auto xml = savedTree();
     ASSERT_NE (xml, nullptr);
     auto* vary = xml->getChildByName ("VARY");
     ASSERT_NE (vary, nullptr);
