@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dsp/TapeSnapshot.h"
+#include "qv/AnimatedComponent.h"
+
+#include <atomic>
+#include <vector>
+
+namespace corvane
+{
+    class CorvaneProcessor;
+
+    // The live view of the tape under the Delay section's title: a time axis ending at the write
+    // head on the right, the recorded signal as bars, the read heads with their arcs to the write
+    // head, faint marks where the feedback repeats fall, and the freeze state.
+    class TapeMemory : public qv::AnimatedComponent
+    {
+    public:
+        explicit TapeMemory (CorvaneProcessor& processorToShow);
+
+        // Takes every snapshot waiting in the processor's queue and keeps the newest.
+        void animate (double dt) override;
+        void paint (juce::Graphics& g) override;
+
+        // Shows `snapshot` as if it had just come from the queue.
+        void showSnapshot (const TapeSnapshot& snapshot);
+        const TapeSnapshot& getLatest() const noexcept { return latest; }
+
+        // Bar levels of the last paint, oldest first.
+        const std::vector<float>& getBars() const noexcept { return bars; }
+
+        // The drawing rectangles at scale k: the plot and its lower band, where bars and repeat
+        // marks go.
+        juce::Rectangle<float> plotArea (float k) const;
+        static juce::Rectangle<float> lowerBand (juce::Rectangle<float> plot);
+
+        // How many samples the view spans: 3.25 delays or a little more than the span, no more
+        // than the tape holds.
+        static double windowLength (const TapeSnapshot& snapshot, int overviewShift);
+
+        // How many repeat marks show: one per repeat inside the window while its level (feedback
+        // to the power of the repeat number less one) is at least 0.03, at most 64.
+        static int countRepeatMarks (const TapeSnapshot& snapshot, double window, float feedback);
+
+        // The labels at the top: the window's length on the left, the write head's state on the right.
+        static juce::String windowText (double window, float sampleRate);
+        static juce::String stateText (const TapeSnapshot& snapshot);
+
+    private:
+        void paintBackground (juce::Graphics& g, float k);
+        void renderBackground (juce::Graphics& g, float k) const;
+        void paintHeadLine (juce::Graphics& g, float x, float top, float bottom, juce::Colour colour, float alpha,
+                            float k) const;
+        void updateBars (float plotWidth, float k, double window);
+        void paintBars (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float k) const;
+
+        CorvaneProcessor& processor;
+        TapeSnapshot latest;
+        std::vector<float> bars;
+        juce::Image backgroundCache;
+        float backgroundScale = 0.0f;
+        const std::atomic<float>* feedback = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapeMemory)
+    };
+}

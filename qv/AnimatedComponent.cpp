@@ -1,0 +1,37 @@
+#include "AnimatedComponent.h"
+
+namespace qv
+{
+    AnimatedComponent::AnimatedComponent()
+        : tick ([this] { fallbackTick(); }),
+          vblank (this, [this] { displayRefreshed (now()); })
+    {
+        tick.startTimer (33);
+    }
+
+    AnimatedComponent::~AnimatedComponent() = default;
+
+    void AnimatedComponent::animate (double)
+    {
+        repaint();
+    }
+
+    float AnimatedComponent::getEffectiveScale() const noexcept
+    {
+        return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
+    }
+
+    void AnimatedComponent::displayRefreshed (double timeStamp)
+    {
+        const auto dt = lastVBlank <= 0.0 ? 1.0 / 60.0 : juce::jlimit (0.0, 0.1, timeStamp - lastVBlank);
+        lastVBlank = timeStamp;
+        lastFrameTime = now();
+        animate (dt);
+    }
+
+    void AnimatedComponent::fallbackTick()
+    {
+        if (now() - lastFrameTime > 0.2)
+            animate (1.0 / 30.0);
+    }
+}

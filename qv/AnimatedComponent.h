@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TimedCallback.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qv
+{
+    // A component that animates in step with the refresh of the display it is on. When refreshes
+    // stop (a hidden or minimised window), a 33 ms tick keeps it going at 30 frames a second.
+    class AnimatedComponent : public juce::Component
+    {
+    public:
+        AnimatedComponent();
+        ~AnimatedComponent() override;
+
+        // One frame, dt seconds after the previous one. The default repaints the whole component.
+        virtual void animate (double dt);
+
+        // The drawing scale: `scale` when the owner set one, else height ÷ 48.
+        float getEffectiveScale() const noexcept;
+
+        // A display refresh at `timeStamp` seconds; the refresh callback passes the high-resolution
+        // clock, as JUCE's gives no time stamp.
+        void displayRefreshed (double timeStamp);
+
+        // The fallback tick: a frame only when no refresh came for 0.2 s.
+        void fallbackTick();
+
+        static double now() noexcept { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
+
+        float scale = 0.0f;
+
+    private:
+        double lastVBlank = 0.0;
+        double lastFrameTime = 0.0;
+        TimedCallback tick;
+        juce::VBlankAttachment vblank;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnimatedComponent)
+    };
+}
