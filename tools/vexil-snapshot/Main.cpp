@@ -3,6 +3,7 @@
 // --dump-layout it prints the solved layout as JSON instead.
 
 #include "corvane/EditorSpec.h"
+#include "corvane/TapeDivider.h"
 #include "qv/Backdrop.h"
 #include "qv/HelpBar.h"
 #include "qv/LookAndFeel.h"
@@ -172,30 +173,6 @@ namespace
                        palette::cream.withAlpha ((juce::uint8) 209), juce::Justification::centredRight);
     }
 
-    // The rule between the two knob rows of the tape section.
-    void paintTapeDivider (juce::Graphics& g, const qv::layout::Result& result, float s)
-    {
-        const auto* wow = result.find ("wow");
-        const auto* age = result.find ("age");
-        const qv::layout::SectionBox* tape = nullptr;
-        for (const auto& section : result.sections)
-            if (section.id == "tape")
-                tape = &section;
-        if (tape == nullptr)
-            return;
-
-        const auto wowBottom = wow != nullptr ? juce::roundToInt (wow->y + wow->h) : 0;
-        const auto ageTop = age != nullptr ? juce::roundToInt (age->y) : 0;
-        const auto y = std::round ((float) (wowBottom + ageTop) / 2.0f * s);
-        const auto left = (tape->bounds.getX() + 24.0f) * s;
-        const auto width = (tape->bounds.getRight() - 24.0f) * s - left;
-        const auto t = juce::jmax (0.75f * s, 1.0f);
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x73));
-        g.fillRect (juce::Rectangle<float> (left, y - s, width, t));
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x12));
-        g.fillRect (juce::Rectangle<float> (left, y, width, t));
-    }
-
     void paintOutlines (juce::Graphics& g, const qv::layout::Result& result, float s)
     {
         g.setColour (qv::palette::varyGreen.withAlpha (0.7f));
@@ -238,7 +215,7 @@ int main (int argc, char** argv)
         juce::Graphics g (image);
         paintSurface (g, width, height, s);
         result.paint (g, s);
-        paintTapeDivider (g, result, s);
+        corvane::paintTapeDivider (g, result, s);
         if (options.outlines)
             paintOutlines (g, result, s);
 
