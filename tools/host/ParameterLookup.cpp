@@ -36,6 +36,19 @@ juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, c
     return nullptr;
 }
 
+std::optional<int> programIndexFor (juce::AudioProcessor& processor, const juce::String& text)
+{
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        if (processor.getProgramName (i) == text)
+            return i;
+
+    if (text.isNotEmpty() && text.containsOnly ("0123456789"))
+        if (const auto index = text.getIntValue(); juce::isPositiveAndBelow (index, processor.getNumPrograms()))
+            return index;
+
+    return std::nullopt;
+}
+
 bool isPlainNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();

@@ -14,6 +14,9 @@ juce::String parameterIdOf (const juce::AudioProcessorParameter& parameter);
 // Finds a hosted parameter by the plug-in's string id, the host's id or its name; null if none.
 juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& id);
 
+// The program named `text`, else the program numbered `text` (a plain index); none when neither.
+std::optional<int> programIndexFor (juce::AudioProcessor& processor, const juce::String& text);
+
 // True when `text` is a plain number ("375", "-12.5"), false for a text such as "1.5 s" or "1/4".
 bool isPlainNumber (const juce::String& text);
 

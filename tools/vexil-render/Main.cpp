@@ -44,17 +44,13 @@ namespace
 
     int findProgram (juce::AudioProcessor& processor, const juce::String& text)
     {
-        for (int i = 0; i < processor.getNumPrograms(); ++i)
-            if (processor.getProgramName (i) == text)
-                return i;
-
-        if (vexil::isPlainNumber (text) && text.containsOnly ("0123456789"))
+        const auto index = vexil::programIndexFor (processor, text);
+        if (! index.has_value())
         {
-            const auto index = text.getIntValue();
-            require (juce::isPositiveAndBelow (index, processor.getNumPrograms()), "no program number " + text);
-            return index;
+            require (! text.containsOnly ("0123456789") || text.isEmpty(), "no program number " + text);
+            throw RenderError { "unknown program: " + text };
         }
-        throw RenderError { "unknown program: " + text };
+        return *index;
     }
 
     juce::AudioBuffer<float> makeInput (const vexil::RenderOptions& options, double& sampleRate)
