@@ -12,6 +12,11 @@ namespace ambient
     public:
         LookAndFeel();
 
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+        juce::Font getPopupMenuFont() override;
+        juce::Font getComboBoxFont (juce::ComboBox&) override;
+        juce::Font getLabelFont (juce::Label&) override;
+
         float fixedScale = 1.0f;
         bool useFixedScale = false;
     };

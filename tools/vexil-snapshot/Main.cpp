@@ -1,6 +1,9 @@
 // Paints the delay editor's solved layout without opening a window: backdrop, header, section
 // panels, titles, captions, dividers and a help strip, into a PNG at a chosen scale. With
-// --dump-layout it prints the solved layout as JSON instead.
+// --dump-layout it prints the solved layout as JSON instead; with --gallery it paints every control
+// in its states instead.
+
+#include "Gallery.h"
 
 #include "corvane/EditorSpec.h"
 #include "corvane/TapeDivider.h"
@@ -22,14 +25,16 @@ namespace
         juce::String title, value, text;
         bool dumpLayout = false;
         bool outlines = false;
+        bool gallery = false;
     };
 
     void printUsage()
     {
         std::cerr << "usage: vexil-snapshot [--scale S] [--output FILE.png] [--title T] [--value V] [--text X]\n"
-                     "                      [--outlines] [--dump-layout]\n"
+                     "                      [--outlines] [--dump-layout] [--gallery]\n"
                      "  --outlines     also outline every placement, to check the geometry\n"
-                     "  --dump-layout  print the solved layout as JSON and paint nothing\n";
+                     "  --dump-layout  print the solved layout as JSON and paint nothing\n"
+                     "  --gallery      paint every control side by side in its states instead of the editor\n";
     }
 
     bool parse (int argc, char** argv, Options& options)
@@ -48,6 +53,8 @@ namespace
             juce::String scale;
             if (arg == "--dump-layout")
                 options.dumpLayout = true;
+            else if (arg == "--gallery")
+                options.gallery = true;
             else if (arg == "--outlines")
                 options.outlines = true;
             else if (arg == "--scale" && next (scale))
@@ -182,6 +189,35 @@ namespace
         for (const auto& label : result.labels)
             g.drawRect (label.bounds() * s, 1.0f);
     }
+
+    juce::Image paintEditorLayout (const qv::layout::Result& result, const Options& options)
+    {
+        const auto s = options.scale;
+        const auto width = juce::roundToInt ((float) result.width * s);
+        const auto height = juce::roundToInt ((float) result.height * s);
+        juce::Image image (juce::Image::ARGB, width, height, true);
+
+        {
+            juce::Graphics g (image);
+            paintSurface (g, width, height, s);
+            result.paint (g, s);
+            corvane::paintTapeDivider (g, result, s);
+            if (options.outlines)
+                paintOutlines (g, result, s);
+
+            qv::HelpBar helpBar;
+            helpBar.idleText = "Stereo cassette delay with scrambled, reversed and frozen repeats";
+            helpBar.scale = s;
+            helpBar.setContent (options.title, options.text, options.value);
+            const auto stripHeight = juce::jmin (height, juce::roundToInt (26.0f * s));
+            helpBar.setBounds (0, height - stripHeight, width, stripHeight);
+
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (helpBar.getPosition());
+            helpBar.paintEntireComponent (g, true);
+        }
+        return image;
+    }
 }
 
 int main (int argc, char** argv)
@@ -206,30 +242,7 @@ int main (int argc, char** argv)
     qv::LookAndFeel lookAndFeel;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
-    const auto s = options.scale;
-    const auto width = juce::roundToInt ((float) result.width * s);
-    const auto height = juce::roundToInt ((float) result.height * s);
-    juce::Image image (juce::Image::ARGB, width, height, true);
-
-    {
-        juce::Graphics g (image);
-        paintSurface (g, width, height, s);
-        result.paint (g, s);
-        corvane::paintTapeDivider (g, result, s);
-        if (options.outlines)
-            paintOutlines (g, result, s);
-
-        qv::HelpBar helpBar;
-        helpBar.idleText = "Stereo cassette delay with scrambled, reversed and frozen repeats";
-        helpBar.scale = s;
-        helpBar.setContent (options.title, options.text, options.value);
-        const auto stripHeight = juce::jmin (height, juce::roundToInt (26.0f * s));
-        helpBar.setBounds (0, height - stripHeight, width, stripHeight);
-
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (helpBar.getPosition());
-        helpBar.paintEntireComponent (g, true);
-    }
+    const auto image = options.gallery ? paintControlGallery (options.scale) : paintEditorLayout (result, options);
 
     const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (options.output));
     file.deleteFile();
@@ -242,7 +255,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    std::cout << file.getFullPathName() << " (" << width << " x " << height << ")\n";
+    std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     return 0;
 }

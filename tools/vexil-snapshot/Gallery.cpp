@@ -1,0 +1,201 @@
+#include "Gallery.h"
+
+#include "ambient/AmbientLookAndFeel.h"
+#include "qv/ComponentProperties.h"
+#include "qv/IconButton.h"
+#include "qv/Palette.h"
+#include "qv/SharedDrawing.h"
+#include "qv/Typefaces.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+    constexpr float designWidth = 960.0f;
+
+    // Lays controls out in design units and paints them at the gallery's scale.
+    class Sheet : public juce::Component
+    {
+    public:
+        explicit Sheet (float scaleToUse) : s (scaleToUse) {}
+
+        template <typename ComponentType, typename... Args>
+        ComponentType& add (juce::Rectangle<float> designBounds, Args&&... args)
+        {
+            auto owned = std::make_unique<ComponentType> (std::forward<Args> (args)...);
+            auto& c = *owned;
+            addAndMakeVisible (c);
+            c.setBounds ((designBounds * s).toNearestInt());
+            owned_.push_back (std::move (owned));
+            return c;
+        }
+
+        void caption (float x, float y, const juce::String& text) { captions.push_back ({ { x, y }, text }); }
+        void darkBand (juce::Rectangle<float> designBounds) { darkBands.push_back (designBounds); }
+        void panel (juce::Rectangle<float> designBounds) { panels.push_back (designBounds); }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (qv::palette::background);
+            for (const auto& band : darkBands)
+            {
+                g.setColour (juce::Colours::black.withAlpha (0.55f));
+                g.fillRect (band * s);
+            }
+            for (const auto& p : panels)
+                qv::drawSectionPanel (g, p * s, s, true);
+
+            g.setFont (qv::fontOf (qv::uiTypeface(), 11.0f * s));
+            g.setColour (qv::palette::muted);
+            for (const auto& [at, text] : captions)
+                g.drawText (text, juce::Rectangle<float> (at.x, at.y, designWidth - 2.0f * at.x, 14.0f) * s, juce::Justification::centredLeft, false);
+        }
+
+        const float s;
+
+    private:
+        std::vector<std::unique_ptr<juce::Component>> owned_;
+        std::vector<std::pair<juce::Point<float>, juce::String>> captions;
+        std::vector<juce::Rectangle<float>> darkBands, panels;
+    };
+
+    // Marks a control as sitting on the dark header band.
+    template <typename ComponentType>
+    ComponentType& onDark (ComponentType& c)
+    {
+        c.getProperties().set (qv::props::onDark, true);
+        return c;
+    }
+
+    float addTextButtons (Sheet& sheet, float top)
+    {
+        sheet.caption (16, top, "Text buttons: off, hovered, on, pressed, disabled, disabled on; on the dark band; segments");
+        top += 18;
+        const char* names[] { "Off", "Hovered", "On", "Pressed", "Disabled", "Disabled on" };
+        for (int i = 0; i < 6; ++i)
+        {
+            auto& b = sheet.add<juce::TextButton> ({ 16.0f + 92.0f * (float) i, top, 84, 24 }, names[i]);
+            b.setToggleState (i == 2 || i == 5, juce::dontSendNotification);
+            if (i == 1) b.setState (juce::Button::buttonOver);
+            if (i == 3) b.setState (juce::Button::buttonDown);
+            b.setEnabled (i < 4);
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            auto& b = onDark (sheet.add<juce::TextButton> ({ 580.0f + 70.0f * (float) i, top, 64, 24 }, i == 0 ? "SAVE" : i == 1 ? "<" : ">"));
+            b.setToggleState (i == 0, juce::dontSendNotification);
+        }
+        top += 34;
+
+        const char* segments[] { "1/4", "1/8", "1/16", "Triplet" };
+        for (int i = 0; i < 4; ++i)
+        {
+            auto& b = sheet.add<juce::TextButton> ({ 16.0f + 60.0f * (float) i, top, 60, 22 }, segments[i]);
+            b.setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0) | (i < 3 ? juce::Button::ConnectedOnRight : 0));
+            b.setToggleState (i == 1, juce::dontSendNotification);
+            b.getProperties().set (qv::props::compactChoice, true);
+            if (i == 2) b.setState (juce::Button::buttonOver);
+        }
+        return top + 34;
+    }
+
+    float addSwitchesCombosBars (Sheet& sheet, float top)
+    {
+        sheet.caption (16, top, "Switches off and on, with and without caption; combo boxes wide and narrow; linear bars; labels");
+        top += 18;
+        for (int i = 0; i < 4; ++i)
+        {
+            auto& t = sheet.add<juce::ToggleButton> ({ 16.0f + (i < 2 ? 100.0f * (float) i : 200.0f + 40.0f * (float) (i - 2)), top, i < 2 ? 92.0f : 36.0f, 22 },
+                                                     i < 2 ? "Sync" : "");
+            t.setToggleState (i % 2 == 1, juce::dontSendNotification);
+        }
+
+        auto& wide = sheet.add<juce::ComboBox> ({ 300, top, 120, 24 });
+        wide.addItem ("1/8 dotted", 1);
+        wide.setSelectedId (1, juce::dontSendNotification);
+        auto& narrow = sheet.add<juce::ComboBox> ({ 430, top, 50, 24 });
+        narrow.addItem ("1/4", 1);
+        narrow.setSelectedId (1, juce::dontSendNotification);
+        auto& darkCombo = onDark (sheet.add<juce::ComboBox> ({ 490, top, 150, 24 }));
+        darkCombo.addItem ("Init", 1);
+        darkCombo.setSelectedId (1, juce::dontSendNotification);
+
+        auto& bar = sheet.add<juce::Slider> ({ 660, top + 2, 120, 18 }, juce::Slider::LinearBar, juce::Slider::NoTextBox);
+        bar.setRange (0.0, 100.0);
+        bar.setValue (62.0);
+        auto& darkBar = onDark (sheet.add<juce::Slider> ({ 790, top + 2, 120, 18 }, juce::Slider::LinearBar, juce::Slider::NoTextBox));
+        darkBar.setRange (0.0, 100.0);
+        darkBar.setValue (30.0);
+        darkBar.setColour (juce::Slider::trackColourId, qv::palette::varyGreen.withAlpha (0.7f));
+        top += 34;
+
+        auto& linear = sheet.add<juce::Slider> ({ 16, top, 180, 22 }, juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+        linear.setRange (-1.0, 1.0);
+        linear.setValue (-0.4);
+        auto& label = sheet.add<juce::Label> ({ 220, top, 140, 22 }, "label", "Label on a panel");
+        label.setFont (qv::fontOf (qv::uiTypeface(), 12.0f * sheet.s));
+        auto& darkLabel = onDark (sheet.add<juce::Label> ({ 370, top, 160, 22 }, "dark", "Label on the dark band"));
+        darkLabel.setFont (qv::fontOf (qv::uiTypeface(), 12.0f * sheet.s));
+        auto& withBox = sheet.add<juce::Slider> ({ 550, top, 200, 22 }, juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
+        withBox.setRange (0.0, 100.0, 0.1);
+        withBox.setValue (42.5);
+        withBox.setTextBoxStyle (juce::Slider::TextBoxRight, true, juce::roundToInt (60 * sheet.s), juce::roundToInt (22 * sheet.s));
+        return top + 34;
+    }
+
+    float addIconButtons (Sheet& sheet, float top)
+    {
+        sheet.caption (16, top, "Icon buttons 0-7: on the dark band and on a panel, small (20) and large (28); hovered, toggled, disabled");
+        top += 18;
+        sheet.darkBand ({ 16, top, 460, 64 });
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 8; ++i)
+            {
+                const auto size = row == 0 ? 20.0f : 28.0f;
+                const auto y = top + 4.0f + (float) row * 28.0f;
+                auto& dark = onDark (sheet.add<qv::IconButton> ({ 24.0f + 40.0f * (float) i, y, size, size }, "icon", i));
+                auto& light = sheet.add<qv::IconButton> ({ 500.0f + 40.0f * (float) i, y, size, size }, "icon", i);
+                juce::ignoreUnused (dark, light);
+            }
+        for (int i = 0; i < 3; ++i)
+        {
+            auto& dark = onDark (sheet.add<qv::IconButton> ({ 350.0f + 40.0f * (float) i, top + 20, 24, 24 }, "state", 0));
+            auto& light = sheet.add<qv::IconButton> ({ 830.0f + 40.0f * (float) i, top + 4, 28, 28 }, "state", 7);
+            for (auto* b : { &dark, &light })
+            {
+                if (i == 0) b->setState (juce::Button::buttonOver);
+                if (i == 1) b->setToggleState (true, juce::dontSendNotification);
+                if (i == 2) b->setEnabled (false);
+            }
+        }
+        return top + 74;
+    }
+}
+
+juce::Image paintControlGallery (float s)
+{
+    ambient::LookAndFeel lookAndFeel;
+    lookAndFeel.fixedScale = s;
+    lookAndFeel.useFixedScale = true;
+
+    Sheet sheet (s);
+    sheet.setLookAndFeel (&lookAndFeel);
+
+    float top = 12.0f;
+    top = addTextButtons (sheet, top);
+    top = addSwitchesCombosBars (sheet, top);
+    top = addIconButtons (sheet, top);
+
+    sheet.panel ({ 8, 6, designWidth - 16, top - 4 });
+    const auto height = top + 8.0f;
+    sheet.setSize (juce::roundToInt (designWidth * s), juce::roundToInt (height * s));
+
+    juce::Image image (juce::Image::ARGB, sheet.getWidth(), sheet.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        sheet.paintEntireComponent (g, true);
+    }
+    sheet.setLookAndFeel (nullptr);
+    return image;
+}
