@@ -1,0 +1,77 @@
+#pragma once
+
+#include "AmbientLookAndFeel.h"
+#include "BaseProcessor.h"
+#include "PresetBar.h"
+#include "RandomBar.h"
+#include "qv/HelpBar.h"
+#include "qv/SectionDice.h"
+#include "qv/layout/Layout.h"
+
+namespace ambient
+{
+
+// The editor window every effect of the framework derives from: a dark header with the title, the
+// preset bar, the random bar and the maker's brand, the help strip at the bottom, and the content
+// area between them, which the derived editor lays out and paints. Geometry is designed at scale 1
+// and scaled by width / designWidth.
+//
+// The editor is repainted whole many times a second, so everything that changes only with the
+// size (backdrop, gradients, header, title, brand and whatever paintCachedContent draws) is painted
+// once per size and pixel scale into an image that each frame blits.
+class EditorBase : public juce::AudioProcessorEditor
+{
+public:
+    explicit EditorBase (BaseProcessor& processor);
+    ~EditorBase() override;
+
+    // Lays out the content area; called on every resize.
+    virtual void layoutContent (juce::Rectangle<int> content) = 0;
+
+    // Paints what changes between frames in the content area, over the controls' background.
+    virtual void paintContent (juce::Graphics& g, juce::Rectangle<int> content);
+
+    // Paints what changes only with the size in the content area. It is drawn into the cached
+    // window image, so it runs again only after a resize or invalidateCachedBackground.
+    virtual void paintCachedContent (juce::Graphics& g, juce::Rectangle<int> content);
+
+    // The area between the header band and the help strip.
+    juce::Rectangle<int> contentArea() const;
+
+    // Attaches the section dice, puts the bars in their header form and sizes the window to the
+    // layout's design size, resizable from 0.6 to 2.5 times with a fixed aspect ratio. `layout`
+    // must live as long as the editor.
+    void initialiseLayout (const qv::layout::Result& layout);
+
+    // width / designWidth, or 1 while the design width is not positive.
+    float getScale() const noexcept;
+
+    // Makes the next paint redraw the cached window image, for content whose static look changed.
+    void invalidateCachedBackground();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // The title drawn at the left of the header and the subtitle shown beside it on wide designs.
+    static juce::String titleFor (const juce::AudioProcessor& processor);
+    static const juce::String subtitle;
+
+    BaseProcessor& processor;
+    LookAndFeel lookAndFeel;
+    PresetBar presetBar;
+    RandomBar randomBar;
+    qv::HelpBar helpBar;
+    int designWidth = 800, designHeight = 500;
+    qv::SectionDice sectionDice;
+
+private:
+    void paintWindowSurface (juce::Graphics& g, float s);
+
+    const juce::String title;
+    juce::Image cachedBackground;
+    float cachedPixelScale = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
+};
+
+} // namespace ambient

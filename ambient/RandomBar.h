@@ -1,0 +1,46 @@
+#pragma once
+
+#include "BaseProcessor.h"
+#include "qv/IconButton.h"
+
+namespace ambient
+{
+
+// The header strip that drives Random, undo and redo, the Random amount and the vary rate. It
+// mirrors the processor at every change message and every 250 ms; the timer is what keeps undo
+// right after edits that send no message (knob turns, host automation).
+class RandomBar : public juce::Component, private juce::ChangeListener, private juce::Timer
+{
+public:
+    explicit RandomBar (BaseProcessor& processor);
+    ~RandomBar() override;
+
+    void refresh();
+
+    // Switches to the compact header form: the amount shows as a label, edited by double-click.
+    void useLayout();
+
+    void resized() override;
+
+    BaseProcessor& processor;
+    qv::IconButton undoButton { "undo", 0 };
+    qv::IconButton redoButton { "redo", 1 };
+    juce::TextButton randomButton { "Random" };
+    juce::Slider amountSlider;
+    juce::Label amountLabel;
+    juce::ComboBox varyRateBox;
+    bool compactLayout = false;
+
+    // The Random amount a typed text asks for: its leading number in percent, clamped to 0..1;
+    // 0 when it starts with no number.
+    static float amountFromText (const juce::String& text);
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { refresh(); }
+    void timerCallback() override { refresh(); }
+    void varyRateChosen();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RandomBar)
+};
+
+} // namespace ambient
