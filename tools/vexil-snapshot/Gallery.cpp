@@ -1,18 +1,22 @@
 #include "Gallery.h"
 
 #include "ambient/AmbientLookAndFeel.h"
+#include "ambient/Knob.h"
+#include "ambient/KnobText.h"
+#include "plugin/CorvaneProcessor.h"
 #include "qv/ComponentProperties.h"
 #include "qv/IconButton.h"
 #include "qv/Palette.h"
 #include "qv/SharedDrawing.h"
 #include "qv/Typefaces.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace
 {
-    constexpr float designWidth = 960.0f;
+    constexpr float designWidth = 1020.0f;
 
     // Lays controls out in design units and paints them at the gallery's scale.
     class Sheet : public juce::Component
@@ -31,6 +35,12 @@ namespace
             return c;
         }
 
+        // Paints something of the sheet's own at a design rectangle, after the panels.
+        void painter (juce::Rectangle<float> designBounds, std::function<void (juce::Graphics&, juce::Rectangle<float>)> paintIt)
+        {
+            painters.push_back ({ designBounds, std::move (paintIt) });
+        }
+
         void caption (float x, float y, const juce::String& text) { captions.push_back ({ { x, y }, text }); }
         void darkBand (juce::Rectangle<float> designBounds) { darkBands.push_back (designBounds); }
         void panel (juce::Rectangle<float> designBounds) { panels.push_back (designBounds); }
@@ -46,6 +56,9 @@ namespace
             for (const auto& p : panels)
                 qv::drawSectionPanel (g, p * s, s, true);
 
+            for (const auto& [bounds, paintIt] : painters)
+                paintIt (g, bounds * s);
+
             g.setFont (qv::fontOf (qv::uiTypeface(), 11.0f * s));
             g.setColour (qv::palette::muted);
             for (const auto& [at, text] : captions)
@@ -58,6 +71,7 @@ namespace
         std::vector<std::unique_ptr<juce::Component>> owned_;
         std::vector<std::pair<juce::Point<float>, juce::String>> captions;
         std::vector<juce::Rectangle<float>> darkBands, panels;
+        std::vector<std::pair<juce::Rectangle<float>, std::function<void (juce::Graphics&, juce::Rectangle<float>)>>> painters;
     };
 
     // Marks a control as sitting on the dark header band.
@@ -66,6 +80,77 @@ namespace
     {
         c.getProperties().set (qv::props::onDark, true);
         return c;
+    }
+
+    // A knob in a state a picture cannot reach through the mouse (hovered, pressed, focused),
+    // painted with the same routines the knob component uses.
+    void paintKnobInState (juce::Graphics& g, juce::Rectangle<float> cell, int role, const qv::KnobState& state,
+                           const juce::String& name, const juce::String& value)
+    {
+        const auto& m = qv::knobRoleMetrics (role);
+        const auto s = cell.getWidth() / m.designWidth;
+        const auto face = juce::Rectangle<float> (s * m.diameter, s * m.diameter)
+                              .withPosition (cell.getX() + (cell.getWidth() - s * m.diameter) / 2.0f, cell.getY() + s * m.knobTop);
+        qv::drawKnobFace (g, face, state, role);
+
+        ambient::KnobTextLook look;
+        look.active = state.active;
+        look.hovered = state.hovered;
+        look.proportion = state.pos;
+        ambient::drawKnobName (g, { cell.getX(), cell.getY() + s * m.nameTop, cell.getWidth(), s * m.nameHeight }, s, name, true);
+        ambient::drawValuePill (g, { cell.getX(), cell.getY() + s * m.valueTop, cell.getWidth(), s * m.valueHeight }, s, value, look);
+    }
+
+    float addKnobs (Sheet& sheet, corvane::CorvaneProcessor& processor, float top)
+    {
+        sheet.caption (16, top, "Knobs of roles 0, 1, 2: minimum, default, mid-range, bipolar negative, vary range with live dot, "
+                                "disabled; hovered, pressed, focused");
+        top += 18;
+
+        struct Setting { const char* id; float value; const char* label; };
+        const Setting settings[] { { "pingAmount", 0.0f, "Amount" }, { "mix", 35.0f, "" }, { "wow", 50.0f, "" },
+                                   { "tone", -40.0f, "" }, { "flutter", 40.0f, "" }, { "saturation", 60.0f, "" } };
+        for (const auto& [id, value, label] : settings)
+        {
+            auto& parameter = *processor.getParameterState().getParameter (id);
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+        }
+        processor.setVaryRange (processor.getVaryModulator().indexOf ("flutter"), 0.25f);
+
+        for (int role = 0; role < 3; ++role)
+        {
+            const auto& m = qv::knobRoleMetrics (role);
+            float x = 16.0f;
+            for (const auto& [id, value, label] : settings)
+            {
+                auto& knob = sheet.add<ambient::Knob> ({ x, top, m.designWidth, m.designHeight }, processor, id, juce::String (label));
+                knob.setRole (role);
+                knob.slider.pollVary();
+                if (juce::String (id) == "flutter")
+                    knob.slider.getProperties().set (qv::props::varyLive, 0.6);
+                if (juce::String (id) == "saturation")
+                    knob.setEnabled (false);
+                x += m.designWidth;
+            }
+
+            for (int i = 0; i < 3; ++i)
+            {
+                qv::KnobState state;
+                state.start = -2.3561945f;
+                state.end = 2.3561945f;
+                state.pos = 0.62f;
+                state.defaultPos = 0.45f;
+                state.hovered = true;
+                state.active = i == 1;
+                state.focused = i == 2;
+                sheet.painter ({ x, top, m.designWidth, m.designHeight },
+                               [role, state] (juce::Graphics& g, juce::Rectangle<float> cell)
+                               { paintKnobInState (g, cell, role, state, "Feedback", "62 %"); });
+                x += m.designWidth;
+            }
+            top += m.designHeight + 4.0f;
+        }
+        return top + 6.0f;
     }
 
     float addTextButtons (Sheet& sheet, float top)
@@ -179,10 +264,12 @@ juce::Image paintControlGallery (float s)
     lookAndFeel.fixedScale = s;
     lookAndFeel.useFixedScale = true;
 
+    corvane::CorvaneProcessor processor;
     Sheet sheet (s);
     sheet.setLookAndFeel (&lookAndFeel);
 
     float top = 12.0f;
+    top = addKnobs (sheet, processor, top);
     top = addTextButtons (sheet, top);
     top = addSwitchesCombosBars (sheet, top);
     top = addIconButtons (sheet, top);
