@@ -3,6 +3,8 @@
 #include "ambient/AmbientLookAndFeel.h"
 #include "ambient/Knob.h"
 #include "ambient/KnobText.h"
+#include "ambient/ParamButton.h"
+#include "qv/ChoiceButtons.h"
 #include "plugin/CorvaneProcessor.h"
 #include "qv/ComponentProperties.h"
 #include "qv/IconButton.h"
@@ -153,9 +155,10 @@ namespace
         return top + 6.0f;
     }
 
-    float addTextButtons (Sheet& sheet, float top)
+    float addTextButtons (Sheet& sheet, corvane::CorvaneProcessor& processor, float top)
     {
-        sheet.caption (16, top, "Text buttons: off, hovered, on, pressed, disabled, disabled on; on the dark band; segments");
+        sheet.caption (16, top, "Text buttons: off, hovered, on, pressed, disabled, disabled on; on the dark band; segments (one hovered, "
+                                "one disabled) and parameter buttons");
         top += 18;
         const char* names[] { "Off", "Hovered", "On", "Pressed", "Disabled", "Disabled on" };
         for (int i = 0; i < 6; ++i)
@@ -173,14 +176,20 @@ namespace
         }
         top += 34;
 
-        const char* segments[] { "1/4", "1/8", "1/16", "Triplet" };
-        for (int i = 0; i < 4; ++i)
+        auto& division = sheet.add<qv::ChoiceButtons> ({ 16, top, 240, 22 }, juce::StringArray { "1/4", "1/8", "1/16", "Triplet" });
+        division.setSelectedIndex (1);
+        division.getSegment (2).setState (juce::Button::buttonOver);
+        auto& side = sheet.add<qv::ChoiceButtons> ({ 276, top, 120, 22 }, juce::StringArray { "Left", "Right" });
+        side.attach (*processor.getParameterState().getParameter ("pingSide"), {});
+        auto& disabled = sheet.add<qv::ChoiceButtons> ({ 416, top, 120, 22 }, juce::StringArray { "Off", "On" });
+        disabled.setSelectedIndex (1);
+        disabled.setEnabled (false);
+
+        for (int i = 0; i < 2; ++i)
         {
-            auto& b = sheet.add<juce::TextButton> ({ 16.0f + 60.0f * (float) i, top, 60, 22 }, segments[i]);
-            b.setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0) | (i < 3 ? juce::Button::ConnectedOnRight : 0));
-            b.setToggleState (i == 1, juce::dontSendNotification);
-            b.getProperties().set (qv::props::compactChoice, true);
-            if (i == 2) b.setState (juce::Button::buttonOver);
+            auto& freeze = sheet.add<ambient::ParamButton> ({ 556.0f + 92.0f * (float) i, top - 1, 84, 24 }, processor,
+                                                            i == 0 ? "freeze" : "flip", juce::String());
+            freeze.setToggleState (i == 1, juce::sendNotificationSync);
         }
         return top + 34;
     }
@@ -270,7 +279,7 @@ juce::Image paintControlGallery (float s)
 
     float top = 12.0f;
     top = addKnobs (sheet, processor, top);
-    top = addTextButtons (sheet, top);
+    top = addTextButtons (sheet, processor, top);
     top = addSwitchesCombosBars (sheet, top);
     top = addIconButtons (sheet, top);
 
