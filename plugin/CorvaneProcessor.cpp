@@ -1,6 +1,7 @@
 #include "CorvaneProcessor.h"
 
 #include "FactoryPresets.h"
+#include "corvane/CorvaneEditor.h"
 #include "ParameterLayout.h"
 #include "dsp/NoteDivisions.h"
 
@@ -99,7 +100,7 @@ bool CorvaneProcessor::popSnapshot (TapeSnapshot& destination)
 
 juce::AudioProcessorEditor* CorvaneProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new CorvaneEditor (*this);
 }
 
 } // namespace corvane

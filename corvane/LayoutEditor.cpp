@@ -1,0 +1,117 @@
+#include "LayoutEditor.h"
+
+#include "ambient/Knob.h"
+#include "ambient/ParamButton.h"
+#include "qv/ChoiceButtons.h"
+#include "qv/HelpTexts.h"
+#include "qv/KnobFace.h"
+
+namespace effect_layout
+{
+    namespace
+    {
+        int knobRoleFor (int rowSize)
+        {
+            return rowSize == qv::layout::large ? 0 : rowSize == qv::layout::small ? 2 : 1;
+        }
+    }
+
+    Editor::Editor (ambient::BaseProcessor& processorToEdit, qv::layout::Spec spec,
+                    const std::map<juce::String, juce::String>& labelOverrides)
+        : ambient::EditorBase (processorToEdit), result (qv::layout::solve (std::move (spec)))
+    {
+        const auto& vary = processor.getVaryModulator();
+
+        for (const auto& placement : result.placements)
+        {
+            auto* parameter = processor.getParameterState().getParameter (placement.name);
+            if (parameter == nullptr || components.count (placement.name) > 0)
+                continue;
+
+            const auto id = placement.name;
+            const auto override = labelOverrides.find (id);
+            const auto caption = override != labelOverrides.end() ? override->second : parameter->getName (32);
+
+            auto control = makeControl (placement, *parameter, caption);
+            qv::layout::tagControl (*control, id, placement.name);
+
+            const auto isKnob = dynamic_cast<ambient::Knob*> (control.get()) != nullptr;
+            const auto varies = vary.indexOf (id) >= 0 && vary.hasEntry (vary.indexOf (id));
+            qv::setHelp (*control, parameter->getName (64),
+                         qv::helpTextFor ("Corvane", id) + (isKnob && varies ? " (Alt+drag: random range)" : ""));
+
+            addPlacedComponent (std::move (control), placement.name);
+        }
+    }
+
+    Editor::~Editor()
+    {
+        stopTimer();
+    }
+
+    std::unique_ptr<juce::Component> Editor::makeControl (const qv::layout::Placement& placement,
+                                                          juce::RangedAudioParameter& parameter,
+                                                          const juce::String& caption)
+    {
+        const auto id = parameter.getParameterID();
+
+        if (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr)
+            return std::make_unique<ambient::ParamButton> (processor, id, caption);
+
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
+        {
+            if (choice->choices.size() > 5 || placement.kind == qv::layout::box)
+            {
+                auto box = std::make_unique<juce::ComboBox>();
+                box->addItemList (choice->choices, 1);
+                box->setJustificationType (juce::Justification::centred);
+                attachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (*choice, *box));
+                return box;
+            }
+
+            auto buttons = std::make_unique<qv::ChoiceButtons> (choice->choices);
+            buttons->attach (*choice, placement.name);
+            return buttons;
+        }
+
+        auto knob = std::make_unique<ambient::Knob> (processor, id, caption);
+        auto metrics = qv::knobRoleMetrics (knobRoleFor (placement.rowSize));
+        metrics.designWidth = placement.w;
+        knob->setRole (knobRoleFor (placement.rowSize));
+        knob->setMetrics (metrics);
+        return knob;
+    }
+
+    void Editor::addPlacedComponent (std::unique_ptr<juce::Component> component, const juce::String& name)
+    {
+        components[name] = component.get();
+        addAndMakeVisible (*component);
+        ownedControls.push_back (std::move (component));
+    }
+
+    juce::Component* Editor::findControl (const juce::String& name) const
+    {
+        const auto found = components.find (name);
+        return found != components.end() ? found->second : nullptr;
+    }
+
+    void Editor::layoutContent (juce::Rectangle<int>)
+    {
+        const auto s = designWidth > 0 ? (float) getWidth() / (float) designWidth : 1.0f;
+        for (const auto& [name, component] : components)
+            result.place (*component, name, s);
+    }
+
+    void Editor::paintCachedContent (juce::Graphics& g, juce::Rectangle<int>)
+    {
+        result.paint (g, getScale(), subHeaderActive);
+    }
+
+    void Editor::timerCallback()
+    {
+        refreshControls();
+        repaint();
+        for (const auto& entry : components)
+            entry.second->repaint();
+    }
+}
