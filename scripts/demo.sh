@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the plug-in, installs the VST3 and LV2 into the user's plug-in folders and renders a demo
-# through the installed VST3, loaded as a DAW loads it.
+# Builds the plug-in, installs the VST3 and LV2 into the user's plug-in folders, renders a demo
+# through the installed VST3, loaded as a DAW loads it, and paints the editor as it looks after it.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,3 +23,8 @@ mkdir -p "$root/out"
     --signal pluck --length 8 --tempo 120 --program "Dotted Drift" \
     --output "$output"
 echo "Demo: $output"
+
+picture="$root/out/vexil-editor.png"
+"$build/tools/vexil-snapshot/vexil-snapshot" --editor --program "Dotted Drift" --signal pluck \
+    --output "$picture" >/dev/null
+echo "Editor: $picture"

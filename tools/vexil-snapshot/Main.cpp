@@ -1,9 +1,11 @@
 // Paints the delay editor's solved layout without opening a window: backdrop, header, section
 // panels, titles, captions, dividers and a help strip, into a PNG at a chosen scale. With
 // --dump-layout it prints the solved layout as JSON instead; with --gallery it paints every control
-// in its states instead.
+// in its states instead; with --editor it paints the real editor after audio went through the delay.
 
 #include "Gallery.h"
+
+#include "host/EditorScene.h"
 
 #include "corvane/EditorSpec.h"
 #include "corvane/TapeDivider.h"
@@ -26,15 +28,23 @@ namespace
         bool dumpLayout = false;
         bool outlines = false;
         bool gallery = false;
+        bool editor = false;
+        vexil::EditorSceneOptions scene;
     };
 
     void printUsage()
     {
         std::cerr << "usage: vexil-snapshot [--scale S] [--output FILE.png] [--title T] [--value V] [--text X]\n"
                      "                      [--outlines] [--dump-layout] [--gallery]\n"
+                     "       vexil-snapshot --editor [--program NAME|INDEX] [--set id=value]... [--signal NAME]\n"
+                     "                      [--scale S] [--output FILE.png]\n"
                      "  --outlines     also outline every placement, to check the geometry\n"
                      "  --dump-layout  print the solved layout as JSON and paint nothing\n"
-                     "  --gallery      paint every control side by side in its states instead of the editor\n";
+                     "  --gallery      paint every control side by side in its states instead of the editor\n"
+                     "  --editor       paint the delay's editor after a signal went through the delay\n"
+                     "  --program      the program loaded first (default: Init)\n"
+                     "  --set          a parameter as a plain value or text, e.g. time=500 or division=1/8\n"
+                     "  --signal       impulse, sine, noise, silence or pluck (default: pluck), played 2.5 s\n";
     }
 
     bool parse (int argc, char** argv, Options& options)
@@ -50,16 +60,28 @@ namespace
                 return true;
             };
 
-            juce::String scale;
+            juce::String scale, setting, signal;
             if (arg == "--dump-layout")
                 options.dumpLayout = true;
             else if (arg == "--gallery")
                 options.gallery = true;
             else if (arg == "--outlines")
                 options.outlines = true;
+            else if (arg == "--editor")
+                options.editor = true;
             else if (arg == "--scale" && next (scale))
                 options.scale = scale.getFloatValue();
+            else if (arg == "--set" && next (setting))
+                options.scene.settings.add (setting);
+            else if (arg == "--signal" && next (signal))
+            {
+                const auto kind = vexil::signalKindFromName (signal);
+                if (! kind.has_value())
+                    return false;
+                options.scene.signal = *kind;
+            }
             else if (! ((arg == "--output" && next (options.output)) || (arg == "--title" && next (options.title))
+                        || (arg == "--program" && next (options.scene.program))
                         || (arg == "--value" && next (options.value)) || (arg == "--text" && next (options.text))))
                 return false;
         }
@@ -242,7 +264,24 @@ int main (int argc, char** argv)
     qv::LookAndFeel lookAndFeel;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
-    const auto image = options.gallery ? paintControlGallery (options.scale) : paintEditorLayout (result, options);
+    juce::Image image;
+    if (options.editor)
+    {
+        juce::String error;
+        auto scene = vexil::EditorScene::create (options.scene, error);
+        if (scene == nullptr)
+        {
+            std::cerr << error << "\n";
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            return 2;
+        }
+        scene->setScale (options.scale);
+        image = scene->picture();
+    }
+    else
+    {
+        image = options.gallery ? paintControlGallery (options.scale) : paintEditorLayout (result, options);
+    }
 
     const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (options.output));
     file.deleteFile();

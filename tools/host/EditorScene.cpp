@@ -1,0 +1,107 @@
+#include "EditorScene.h"
+
+#include "ParameterLookup.h"
+#include "RenderPlayHead.h"
+#include "corvane/TapeMemory.h"
+
+namespace vexil
+{
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    bool apply (juce::AudioProcessor& processor, const juce::String& setting, juce::String& error)
+    {
+        const auto id = setting.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
+        auto* parameter = findParameter (processor, id);
+        if (! setting.contains ("=") || value.isEmpty() || parameter == nullptr)
+        {
+            error = "--set: expected id=value with a parameter id, got \"" + setting + "\"";
+            return false;
+        }
+
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalisedValueFor (*parameter, value));
+        parameter->endChangeGesture();
+        return true;
+    }
+}
+
+std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& options, juce::String& error)
+{
+    std::unique_ptr<EditorScene> scene (new EditorScene());
+    auto& processor = scene->processor;
+
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    if (options.program.isNotEmpty())
+    {
+        const auto index = programIndexFor (processor, options.program);
+        if (! index.has_value())
+        {
+            error = "unknown program: " + options.program;
+            return nullptr;
+        }
+        processor.setCurrentProgram (*index);
+    }
+
+    for (const auto& setting : options.settings)
+        if (! apply (processor, setting, error))
+            return nullptr;
+
+    // The editor is open while the audio plays, so its display takes the snapshots as they come.
+    scene->editor = std::make_unique<corvane::CorvaneEditor> (processor);
+
+    RenderPlayHead playHead ({}, sampleRate);
+    processor.setPlayHead (&playHead);
+    const auto length = (int) std::llround (options.seconds * sampleRate);
+    auto input = makeSignal (options.signal, 2, length, sampleRate, 440.0);
+    input.copyFrom (1, 0, input, 0, 0, length);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, length - start);
+        block.setSize (2, n, false, false, true);
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input, channel, start, n);
+        processor.processBlock (block, midi);
+        playHead.advance (n);
+        scene->editor->tapeMemory->animate (1.0 / 60.0);
+    }
+    processor.setPlayHead (nullptr);
+
+    scene->editor->refreshControls();
+    return scene;
+}
+
+EditorScene::~EditorScene()
+{
+    editor.reset();
+}
+
+void EditorScene::setScale (float scale)
+{
+    editor->setSize (juce::roundToInt ((float) editor->designWidth * scale),
+                     juce::roundToInt ((float) editor->designHeight * scale));
+}
+
+void EditorScene::paint (juce::Graphics& g)
+{
+    editor->paintEntireComponent (g, true);
+}
+
+juce::Image EditorScene::picture()
+{
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    juce::Graphics g (image);
+    paint (g);
+    return image;
+}
+
+} // namespace vexil
