@@ -1,0 +1,93 @@
+#include "HostedPlugin.h"
+
+#include <atomic>
+#include <thread>
+
+namespace vexil::test
+{
+namespace
+{
+
+using EditorHost = HostedPluginTest;
+
+// The plug-in's editor in a window on screen, as a DAW shows it.
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& plugin)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor != nullptr)
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+    return editor;
+}
+
+TEST_F (EditorHost, OpensAtItsDesignSizeAndResizesWithinItsLimitsAndAspect)
+{
+    ASSERT_TRUE (plugin->hasEditor());
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (872, 440));
+
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    const Case cases[] = {
+        { 1744, 880, 1744, 880 },   // twice the size
+        { 4000, 2020, 2180, 1100 }, // held to 2.5 times
+        { 300, 150, 523, 264 },     // and to 0.6 times
+        { 872, 440, 872, 440 },
+    };
+    // The constrainer keeps the aspect by whole pixels, so a limit may come out one pixel wider.
+    for (const auto& c : cases)
+    {
+        editor->setSize (c.width, c.height);
+        EXPECT_NEAR (editor->getWidth(), c.expectedWidth, 1) << c.width;
+        EXPECT_EQ (editor->getHeight(), c.expectedHeight) << c.width;
+    }
+}
+
+TEST_F (EditorHost, ClosesAndReopensWhileAudioRuns)
+{
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        while (running)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+            plugin->processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    for (int round = 0; round < 10; ++round)
+    {
+        auto editor = openEditor (*plugin);
+        ASSERT_NE (editor, nullptr) << round;
+        editor->setSize (872 + 87 * round, 440 + 44 * round);
+
+        // Long enough for the refresh and the tape display to take snapshots and repaint.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+
+        editor.reset();
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr) << round;
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 10);
+
+    // Still whole afterwards: its state reads back and it keeps processing.
+    EXPECT_NE (savedTree(), nullptr);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+}
+
+} // namespace
+} // namespace vexil::test
