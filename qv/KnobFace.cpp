@@ -3,6 +3,9 @@
 #include "ComponentProperties.h"
 #include "Palette.h"
 
+#include <map>
+#include <tuple>
+
 namespace qv
 {
     namespace
@@ -59,6 +62,44 @@ namespace qv
             return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
         }
 
+        // The well under the arcs and the body over them change only with their size, the
+        // travel and hover, so each is painted once per physical size into an image of the
+        // face's 60-unit square and drawn from there.
+        struct LayerKey
+        {
+            int pixels;
+            float start, end;
+            bool hovered;
+
+            bool operator< (const LayerKey& other) const
+            {
+                return std::tie (pixels, start, end, hovered) < std::tie (other.pixels, other.start, other.end, other.hovered);
+            }
+        };
+
+        template <typename Paint>
+        void drawLayer (juce::Graphics& g, std::map<LayerKey, juce::Image>& cache, LayerKey key, juce::Point<float> centre,
+                        float d, Paint&& paint)
+        {
+            constexpr size_t maxEntries = 48;
+            auto found = cache.find (key);
+            if (found == cache.end())
+            {
+                if (cache.size() >= maxEntries)
+                    cache.clear();
+
+                juce::Image image (juce::Image::ARGB, key.pixels, key.pixels, true);
+                {
+                    juce::Graphics layer (image);
+                    const auto scale = (float) key.pixels / (60.0f * d);
+                    layer.addTransform (juce::AffineTransform::scale (scale));
+                    paint (layer, juce::Point<float> (30.0f * d, 30.0f * d));
+                }
+                found = cache.emplace (key, image).first;
+            }
+            g.drawImage (found->second, circle (centre, 30.0f * d), juce::RectanglePlacement::stretchToFit);
+        }
+
         void drawTicksAndMarker (juce::Graphics& g, const Polar& at, const KnobState& s, float d, float pixel, float angleOfDefault)
         {
             const auto tickColour = s.hovered ? p::muted : p::faint.withAlpha (0.7f);
@@ -77,9 +118,9 @@ namespace qv
                     s.atDefault ? p::amber.interpolatedWith (p::cream, 0.5f) : p::amber.withAlpha (0.45f));
         }
 
-        void drawWell (juce::Graphics& g, const Polar& at, const KnobState& s, float d)
+        void drawWell (juce::Graphics& g, juce::Point<float> c, float start, float end, float d)
         {
-            const auto c = at.centre;
+            const Polar at { c };
             g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.2f), c.x, c.y - 23.4f * d,
                                                      Colours::black.withAlpha (0.55f), c.x, c.y + 23.4f * d, false));
             g.fillEllipse (circle (c, 23.4f * d));
@@ -93,10 +134,10 @@ namespace qv
 
             at.arc (g, 23.4f * d, -2.2f, 0.6f, juce::jmax (0.7f * d, 0.6f), Colours::white.withAlpha (0.05f));
 
-            at.arc (g, 25.2f * d, s.start, s.end, 3.48f * d, Colours::black.withAlpha (0.55f));
-            at.arc (g, 27.072f * d, s.start, s.end, juce::jmax (0.6f * d, 0.6f), Colours::white.withAlpha (0.06f));
-            at.arc (g, 25.2f * d, s.start, s.end, 2.4f * d, Colour (0xff363840));
-            at.arc (g, 24.48f * d, s.start, s.end, 0.96f * d, Colours::black.withAlpha (0.16f));
+            at.arc (g, 25.2f * d, start, end, 3.48f * d, Colours::black.withAlpha (0.55f));
+            at.arc (g, 27.072f * d, start, end, juce::jmax (0.6f * d, 0.6f), Colours::white.withAlpha (0.06f));
+            at.arc (g, 25.2f * d, start, end, 2.4f * d, Colour (0xff363840));
+            at.arc (g, 24.48f * d, start, end, 0.96f * d, Colours::black.withAlpha (0.16f));
         }
 
         void drawValueArc (juce::Graphics& g, const Polar& at, const KnobState& s, float d, int role, float valueAngle)
@@ -195,10 +236,14 @@ namespace qv
             g.beginTransparencyLayer (0.45f);
 
         drawTicksAndMarker (g, at, s, d, pixel, s.start + s.defaultPos * span);
-        drawWell (g, at, s, d);
+        static std::map<LayerKey, juce::Image> wells, bodies;
+        const auto layerPixels = juce::jmax (1, juce::roundToInt (60.0f * d * physicalScale));
+        drawLayer (g, wells, { layerPixels, s.start, s.end, false }, at.centre, d,
+                   [&] (juce::Graphics& layer, juce::Point<float> c) { drawWell (layer, c, s.start, s.end, d); });
         drawValueArc (g, at, s, d, role, valueAngle);
         drawVaryRange (g, at, s, d);
-        drawKnobBody (g, at.centre, d, s.hovered);
+        drawLayer (g, bodies, { layerPixels, 0.0f, 0.0f, s.hovered }, at.centre, d,
+                   [&] (juce::Graphics& layer, juce::Point<float> c) { drawKnobBody (layer, c, d, s.hovered); });
 
         at.radial (g, 8.0f * d, 17.6f * d, valueAngle, juce::jmax (3.0f * d, 1.6f), Colours::black.withAlpha (0.7f),
                    { 0.0f, 0.7f * d });
