@@ -292,7 +292,10 @@ namespace corvane
             renderBackground (cache, k);
         }
 
-        g.drawImage (backgroundCache, getLocalBounds().toFloat());
+        if (width == getWidth() && height == getHeight())
+            g.drawImageAt (backgroundCache, 0, 0);
+        else
+            g.drawImage (backgroundCache, getLocalBounds().toFloat());
     }
 
     void TapeMemory::renderBackground (juce::Graphics& g, float k) const

@@ -1,13 +1,14 @@
 // The cost of one frame of the delay editor, which repaints whole every 33 ms: the median of
 // 200 full paints of the editor (after audio went through it, so the tape display shows heads
-// and bars), against the median of 200 blits of one window-sized image in the same run.
+// and bars), against the median of 200 blits of one window-sized image in the same run. Times are
+// the thread's CPU time, so other work on a shared machine does not count against a frame.
 
 #include "host/EditorScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -28,6 +29,13 @@ namespace
         return *instance;
     }
 
+    double threadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    }
+
     template <typename Action>
     double medianSeconds (Action&& action)
     {
@@ -35,9 +43,9 @@ namespace
         times.reserve (framesPerCase);
         for (int i = 0; i < framesPerCase; ++i)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadSeconds();
             action();
-            times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            times.push_back (threadSeconds() - start);
         }
         std::nth_element (times.begin(), times.begin() + framesPerCase / 2, times.end());
         return times[framesPerCase / 2];
