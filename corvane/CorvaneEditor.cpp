@@ -43,7 +43,7 @@ namespace corvane
 
     void CorvaneEditor::refreshControls()
     {
-        const auto isOn = [this] (const char* id)
+        const auto valueOf = [this] (const char* id)
         {
             const auto* value = processor.getValuePointer (id);
             return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
@@ -55,10 +55,10 @@ namespace corvane
                 control->setVisible (visible);
         };
 
-        const auto sync = isOn ("sync");
+        const auto sync = valueOf ("sync");
         show ("time", sync < 0.5f);
         show ("division", sync > 0.5f);
-        show ("rate", isOn ("shuffle") > 0.5f);
+        show ("rate", valueOf ("shuffle") > 0.5f);
     }
 
     juce::Rectangle<int> CorvaneEditor::tapeMemoryBounds (float s) const

@@ -29,8 +29,8 @@ namespace effect_layout
                 continue;
 
             const auto id = placement.name;
-            const auto override = labelOverrides.find (id);
-            const auto caption = override != labelOverrides.end() ? override->second : parameter->getName (32);
+            const auto overridden = labelOverrides.find (id);
+            const auto caption = overridden != labelOverrides.end() ? overridden->second : parameter->getName (32);
 
             auto control = makeControl (placement, *parameter, caption);
             qv::layout::tagControl (*control, id, placement.name);
