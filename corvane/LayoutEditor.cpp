@@ -6,6 +6,9 @@
 #include "qv/HelpTexts.h"
 #include "qv/KnobFace.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace effect_layout
 {
     namespace
@@ -13,6 +16,25 @@ namespace effect_layout
         int knobRoleFor (int rowSize)
         {
             return rowSize == qv::layout::large ? 0 : rowSize == qv::layout::small ? 2 : 1;
+        }
+
+        // The placement a caption names: the nearest below it within the caption's width.
+        juce::String placementUnder (const qv::layout::Result& result, const qv::layout::Label& label)
+        {
+            const auto bounds = label.bounds();
+            juce::String owner;
+            auto nearest = std::numeric_limits<float>::max();
+            for (const auto& placement : result.placements)
+            {
+                const auto gap = placement.y - bounds.getBottom();
+                if (placement.x >= bounds.getX() && placement.x + placement.w <= bounds.getRight() && gap > -1.0f
+                    && gap < nearest)
+                {
+                    nearest = gap;
+                    owner = placement.name;
+                }
+            }
+            return owner;
         }
     }
 
@@ -42,6 +64,9 @@ namespace effect_layout
 
             addPlacedComponent (std::move (control), placement.name);
         }
+
+        for (const auto& label : result.labels)
+            captionOwners.push_back (placementUnder (result, label));
     }
 
     Editor::~Editor()
@@ -102,14 +127,41 @@ namespace effect_layout
             result.place (*component, name, s);
     }
 
+    std::vector<bool> Editor::shownCaptions() const
+    {
+        std::vector<bool> shown;
+        for (const auto& owner : captionOwners)
+        {
+            const auto* control = findControl (owner);
+            shown.push_back (control == nullptr || control->isVisible());
+        }
+        return shown;
+    }
+
     void Editor::paintCachedContent (juce::Graphics& g, juce::Rectangle<int>)
     {
-        result.paint (g, getScale(), subHeaderActive);
+        const auto shown = shownCaptions();
+        if (std::find (shown.begin(), shown.end(), false) == shown.end())
+        {
+            result.paint (g, getScale(), subHeaderActive);
+            return;
+        }
+
+        auto withoutHidden = result;
+        withoutHidden.labels.clear();
+        for (size_t i = 0; i < result.labels.size(); ++i)
+            if (shown[i])
+                withoutHidden.labels.push_back (result.labels[i]);
+        withoutHidden.paint (g, getScale(), subHeaderActive);
     }
 
     void Editor::timerCallback()
     {
+        const auto captionsBefore = shownCaptions();
         refreshControls();
+        if (shownCaptions() != captionsBefore)
+            invalidateCachedBackground();
+
         repaint();
         for (const auto& entry : components)
             entry.second->repaint();

@@ -32,7 +32,8 @@ namespace effect_layout
         void layoutContent (juce::Rectangle<int> content) override;
         void paintCachedContent (juce::Graphics& g, juce::Rectangle<int> content) override;
 
-        // Called on every refresh before the repaint, for rules such as hiding controls.
+        // Called on every refresh before the repaint, for rules such as hiding controls. A
+        // control's caption hides with it.
         virtual void refreshControls() {}
 
     protected:
@@ -49,6 +50,13 @@ namespace effect_layout
 
     private:
         void timerCallback() override;
+
+        // Whether each caption's control is shown, in the order of the layout's labels.
+        std::vector<bool> shownCaptions() const;
+
+        // The control under each caption of the layout (by index), empty for none: a caption
+        // goes with its control, so it is not drawn while the control is hidden.
+        std::vector<juce::String> captionOwners;
         std::unique_ptr<juce::Component> makeControl (const qv::layout::Placement& placement,
                                                       juce::RangedAudioParameter& parameter,
                                                       const juce::String& caption);

@@ -1,4 +1,7 @@
 #include "HostedPlugin.h"
+#include "ScreenCapture.h"
+
+#include "corvane/EditorSpec.h"
 
 #include <atomic>
 #include <thread>
@@ -22,6 +25,20 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
     return editor;
 }
 
+// The brightest pixel of an area, as the largest of its red, green and blue.
+int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int brightest = 0;
+    const auto r = area.getIntersection (image.getBounds());
+    for (int y = r.getY(); y < r.getBottom(); ++y)
+        for (int x = r.getX(); x < r.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
+        }
+    return brightest;
+}
+
 TEST_F (EditorHost, OpensAtItsDesignSizeAndResizesWithinItsLimitsAndAspect)
 {
     ASSERT_TRUE (plugin->hasEditor());
@@ -43,6 +60,53 @@ TEST_F (EditorHost, OpensAtItsDesignSizeAndResizesWithinItsLimitsAndAspect)
         EXPECT_NEAR (editor->getWidth(), c.expectedWidth, 1) << c.width;
         EXPECT_EQ (editor->getHeight(), c.expectedHeight) << c.width;
     }
+}
+
+// Read off the screen: the hosted editor paints into its own embedded window.
+TEST_F (EditorHost, ShowsEveryControlAndFollowsSyncFromTheHost)
+{
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (0, 0);
+
+    const auto layout = qv::layout::solve (corvane::makeEditorSpec());
+    const auto screen = [&]
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        return captureScreen (editor->getScreenBounds());
+    };
+    const auto brightestAt = [&] (const juce::Image& image, const juce::String& name)
+    {
+        return brightestIn (image, layout.boundsOf (name, 1.0f));
+    };
+
+    const auto captionShows = [&] (const juce::Image& image)
+    {
+        for (const auto& label : layout.labels)
+            if (label.text == "Division")
+                return brightestIn (image, label.bounds().toNearestInt()) > 150;
+        return false;
+    };
+
+    // A fresh instance: sync and shuffle are off, so time shows and division and rate do not.
+    const auto before = screen();
+    for (const auto& placement : layout.placements)
+    {
+        if (findParameter (*plugin, placement.name) == nullptr)
+            continue;
+        const auto hidden = placement.name == "division" || placement.name == "rate";
+        if (hidden)
+            EXPECT_LT (brightestAt (before, placement.name), 60) << placement.name;
+        else
+            EXPECT_GT (brightestAt (before, placement.name), 150) << placement.name;
+    }
+    EXPECT_FALSE (captionShows (before));
+
+    parameter ("sync").setValueNotifyingHost (1.0f);
+    const auto after = screen();
+    EXPECT_LT (brightestAt (after, "time"), 60);
+    EXPECT_GT (brightestAt (after, "division"), 150);
+    EXPECT_TRUE (captionShows (after));
 }
 
 TEST_F (EditorHost, ClosesAndReopensWhileAudioRuns)
