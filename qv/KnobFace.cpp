@@ -1,6 +1,7 @@
 #include "KnobFace.h"
 
 #include "ComponentProperties.h"
+#include "DrawingSupport.h"
 #include "Palette.h"
 
 #include <map>
@@ -57,11 +58,6 @@ namespace qv
             }
         };
 
-        juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
-        {
-            return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
-        }
-
         // The well under the arcs and the body over them change only with their size, the
         // travel and hover, so each is painted once per physical size into an image of the
         // face's 60-unit square and drawn from there.
@@ -97,7 +93,7 @@ namespace qv
                 }
                 found = cache.emplace (key, image).first;
             }
-            g.drawImage (found->second, circle (centre, 30.0f * d), juce::RectanglePlacement::stretchToFit);
+            g.drawImage (found->second, circleBounds (centre, 30.0f * d), juce::RectanglePlacement::stretchToFit);
         }
 
         void drawTicksAndMarker (juce::Graphics& g, const Polar& at, const KnobState& s, float d, float pixel, float angleOfDefault)
@@ -123,14 +119,14 @@ namespace qv
             const Polar at { c };
             g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.2f), c.x, c.y - 23.4f * d,
                                                      Colours::black.withAlpha (0.55f), c.x, c.y + 23.4f * d, false));
-            g.fillEllipse (circle (c, 23.4f * d));
+            g.fillEllipse (circleBounds (c, 23.4f * d));
 
             const auto glowCentre = c + juce::Point<float> (0.9f * d, 2.2f * d);
             juce::ColourGradient glow (Colours::black.withAlpha (0.85f), glowCentre, Colours::black.withAlpha (0.0f),
                                        glowCentre.translated (25.2f * d, 0.0f), true);
             glow.addColour (0.8, Colours::black.withAlpha (0.6f));
             g.setGradientFill (glow);
-            g.fillEllipse (circle (glowCentre, 25.2f * d));
+            g.fillEllipse (circleBounds (glowCentre, 25.2f * d));
 
             at.arc (g, 23.4f * d, -2.2f, 0.6f, juce::jmax (0.7f * d, 0.6f), Colours::white.withAlpha (0.05f));
 
@@ -253,7 +249,7 @@ namespace qv
         {
             const auto t = juce::jmax (d, pixel);
             g.setColour (p::accent.withAlpha (0.85f));
-            g.drawEllipse (circle (at.centre, 29.5f * d - t / 2.0f + d / 2.0f), t);
+            g.drawEllipse (circleBounds (at.centre, 29.5f * d - t / 2.0f + d / 2.0f), t);
         }
 
         if (! s.enabled)
