@@ -51,13 +51,13 @@ namespace
         void paint (juce::Graphics& g) override
         {
             g.fillAll (qv::palette::background);
-            for (const auto& band : darkBands)
-            {
-                g.setColour (juce::Colours::black.withAlpha (0.55f));
-                g.fillRect (band * s);
-            }
             for (const auto& p : panels)
                 qv::drawSectionPanel (g, p * s, s, true);
+            for (const auto& band : darkBands)
+            {
+                g.setColour (juce::Colours::black.withAlpha (0.6f));
+                g.fillRect (band * s);
+            }
 
             for (const auto& [bounds, paintIt] : painters)
                 paintIt (g, bounds * s);
@@ -259,6 +259,7 @@ namespace
                        (juce::Graphics& g, juce::Rectangle<float> area)
         {
             juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (area.getSmallestIntegerContainer()); // the background fills the whole clip
             g.addTransform (juce::AffineTransform::scale (s).translated (area.getPosition()));
             lookAndFeel.drawPopupMenuBackground (g, (int) menuWidth, (int) menuHeight);
             auto y = 4;
