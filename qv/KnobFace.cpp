@@ -59,17 +59,20 @@ namespace qv
         };
 
         // The well under the arcs and the body over them change only with their size, the
-        // travel and hover, so each is painted once per physical size into an image of the
-        // face's 60-unit square and drawn from there.
+        // travel and hover, so each is painted once per size into an image of the face's 60-unit
+        // square and drawn from there. The logical size is part of the key as well as the pixel
+        // size: minimum line widths and the small-body look are in logical units.
         struct LayerKey
         {
             int pixels;
+            int milliUnits; // d × 1000
             float start, end;
             bool hovered;
 
             bool operator< (const LayerKey& other) const
             {
-                return std::tie (pixels, start, end, hovered) < std::tie (other.pixels, other.start, other.end, other.hovered);
+                return std::tie (pixels, milliUnits, start, end, hovered)
+                       < std::tie (other.pixels, other.milliUnits, other.start, other.end, other.hovered);
             }
         };
 
@@ -234,11 +237,12 @@ namespace qv
         drawTicksAndMarker (g, at, s, d, pixel, s.start + s.defaultPos * span);
         static std::map<LayerKey, juce::Image> wells, bodies;
         const auto layerPixels = juce::jmax (1, juce::roundToInt (60.0f * d * physicalScale));
-        drawLayer (g, wells, { layerPixels, s.start, s.end, false }, at.centre, d,
+        const auto milliUnits = juce::roundToInt (d * 1000.0f);
+        drawLayer (g, wells, { layerPixels, milliUnits, s.start, s.end, false }, at.centre, d,
                    [&] (juce::Graphics& layer, juce::Point<float> c) { drawWell (layer, c, s.start, s.end, d); });
         drawValueArc (g, at, s, d, role, valueAngle);
         drawVaryRange (g, at, s, d);
-        drawLayer (g, bodies, { layerPixels, 0.0f, 0.0f, s.hovered }, at.centre, d,
+        drawLayer (g, bodies, { layerPixels, milliUnits, 0.0f, 0.0f, s.hovered }, at.centre, d,
                    [&] (juce::Graphics& layer, juce::Point<float> c) { drawKnobBody (layer, c, d, s.hovered); });
 
         at.radial (g, 8.0f * d, 17.6f * d, valueAngle, juce::jmax (3.0f * d, 1.6f), Colours::black.withAlpha (0.7f),
