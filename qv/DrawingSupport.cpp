@@ -27,6 +27,11 @@ namespace qv
                              colour.getAlpha());
     }
 
+    juce::Rectangle<float> circleBounds (juce::Point<float> centre, float radius)
+    {
+        return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
+    }
+
     juce::ColourGradient verticalGradient (juce::Colour top, float y0, juce::Colour bottom, float y1)
     {
         return juce::ColourGradient (top, 0.0f, y0, bottom, 0.0f, y1, false);

@@ -17,6 +17,9 @@ namespace qv
     // Each channel's distance from white divided by `divisor` (a lighter shade with the same alpha).
     juce::Colour liftedChannels (juce::Colour colour, float divisor);
 
+    // The bounds of the circle of `radius` around `centre`.
+    juce::Rectangle<float> circleBounds (juce::Point<float> centre, float radius);
+
     // A vertical gradient from `top` at y0 to `bottom` at y1.
     juce::ColourGradient verticalGradient (juce::Colour top, float y0, juce::Colour bottom, float y1);
 

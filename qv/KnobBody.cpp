@@ -1,6 +1,7 @@
 // The knob body: embedded artwork scaled once per pixel size, with painted lighting over it.
 
 #include "Backdrop.h"
+#include "DrawingSupport.h"
 #include "KnobFace.h"
 #include "Palette.h"
 
@@ -34,14 +35,9 @@ namespace qv
             return image;
         }
 
-        juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
-        {
-            return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
-        }
-
         void strokeCircle (juce::Graphics& g, juce::Point<float> centre, float diameter, float width)
         {
-            g.drawEllipse (circle (centre, diameter / 2.0f), width);
+            g.drawEllipse (circleBounds (centre, diameter / 2.0f), width);
         }
 
         juce::ColourGradient linear (Colour from, juce::Point<float> a, Colour to, juce::Point<float> b)
@@ -57,14 +53,14 @@ namespace qv
         const juce::Point<float> corner (0.7f * e, 0.7f * e);
 
         g.setColour (Colours::black.withAlpha ((juce::uint8) 0xa6));
-        g.fillEllipse (circle (c.translated (0.0f, 1.3f * d), e + 0.9f * d));
+        g.fillEllipse (circleBounds (c.translated (0.0f, 1.3f * d), e + 0.9f * d));
 
         const auto pixels = juce::roundToInt (60.0f * d * g.getInternalContext().getPhysicalPixelScaleFactor());
         {
             juce::Graphics::ScopedSaveState state (g);
             g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
             g.setOpacity (1.0f);
-            g.drawImage (knobBodyImage (pixels), circle (c, 30.0f * d), juce::RectanglePlacement::stretchToFit);
+            g.drawImage (knobBodyImage (pixels), circleBounds (c, 30.0f * d), juce::RectanglePlacement::stretchToFit);
         }
 
         g.setGradientFill (linear (Colour (0xe66a625a), c - corner, Colours::black.withAlpha ((juce::uint8) 0xcc), c + corner));
@@ -90,7 +86,7 @@ namespace qv
         strokeCircle (g, c, 45.0f * d - 0.6f * d, juce::jmax (0.7f * d, 0.7f));
 
         const auto capRadius = 20.7f * d;
-        const auto cap = circle (c, capRadius);
+        const auto cap = circleBounds (c, capRadius);
         {
             juce::Graphics::ScopedSaveState state (g);
             juce::Path clip;
@@ -122,7 +118,7 @@ namespace qv
         if (hovered)
         {
             g.setColour (Colours::white.withAlpha ((juce::uint8) 0x0d));
-            g.fillEllipse (circle (c, 20.7f * d));
+            g.fillEllipse (circleBounds (c, 20.7f * d));
         }
     }
 
@@ -137,10 +133,10 @@ namespace qv
         for (int k = 4; k >= 1; --k)
         {
             g.setColour (Colour (0x2a1c12).withAlpha ((juce::uint8) 0x12));
-            g.fillEllipse (circle (c.translated (0.0f, 0.07f * r * (float) k), r * (1.0f + 0.035f * (float) k)));
+            g.fillEllipse (circleBounds (c.translated (0.0f, 0.07f * r * (float) k), r * (1.0f + 0.035f * (float) k)));
         }
 
-        const auto body = circle (c, r);
+        const auto body = circleBounds (c, r);
         g.setGradientFill (juce::ColourGradient (Colour (0xff4a4a4f), 0.0f, body.getY(), Colour (0xff131417), 0.0f,
                                                  body.getBottom(), false));
         g.fillEllipse (body);
@@ -152,14 +148,14 @@ namespace qv
         g.drawEllipse (body.reduced (0.025f * r), 0.05f * r);
 
         g.setColour (Colours::black.withAlpha ((juce::uint8) 0x38));
-        g.fillEllipse (circle (c.translated (0.0f, 0.03f * r), 0.92f * r + 0.025f * r));
+        g.fillEllipse (circleBounds (c.translated (0.0f, 0.03f * r), 0.92f * r + 0.025f * r));
 
         const auto capRadius = 0.92f * r;
         juce::ColourGradient cap (Colour (0xff2b2c31), c.translated (-0.3f * capRadius, -0.4f * capRadius), Colour (0xff111215),
                                   c.translated (0.7f * capRadius, 0.6f * capRadius), true);
         cap.addColour (0.55, Colour (0xff1c1d21));
         g.setGradientFill (cap);
-        g.fillEllipse (circle (c, capRadius));
+        g.fillEllipse (circleBounds (c, capRadius));
         return image;
     }
 

@@ -1,6 +1,7 @@
 #include "KnobFace.h"
 
 #include "ComponentProperties.h"
+#include "DrawingSupport.h"
 #include "Palette.h"
 
 #include <map>
@@ -57,23 +58,21 @@ namespace qv
             }
         };
 
-        juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
-        {
-            return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
-        }
-
         // The well under the arcs and the body over them change only with their size, the
-        // travel and hover, so each is painted once per physical size into an image of the
-        // face's 60-unit square and drawn from there.
+        // travel and hover, so each is painted once per size into an image of the face's 60-unit
+        // square and drawn from there. The logical size is part of the key as well as the pixel
+        // size: minimum line widths and the small-body look are in logical units.
         struct LayerKey
         {
             int pixels;
+            int milliUnits; // d × 1000
             float start, end;
             bool hovered;
 
             bool operator< (const LayerKey& other) const
             {
-                return std::tie (pixels, start, end, hovered) < std::tie (other.pixels, other.start, other.end, other.hovered);
+                return std::tie (pixels, milliUnits, start, end, hovered)
+                       < std::tie (other.pixels, other.milliUnits, other.start, other.end, other.hovered);
             }
         };
 
@@ -97,7 +96,7 @@ namespace qv
                 }
                 found = cache.emplace (key, image).first;
             }
-            g.drawImage (found->second, circle (centre, 30.0f * d), juce::RectanglePlacement::stretchToFit);
+            g.drawImage (found->second, circleBounds (centre, 30.0f * d), juce::RectanglePlacement::stretchToFit);
         }
 
         void drawTicksAndMarker (juce::Graphics& g, const Polar& at, const KnobState& s, float d, float pixel, float angleOfDefault)
@@ -123,14 +122,14 @@ namespace qv
             const Polar at { c };
             g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.2f), c.x, c.y - 23.4f * d,
                                                      Colours::black.withAlpha (0.55f), c.x, c.y + 23.4f * d, false));
-            g.fillEllipse (circle (c, 23.4f * d));
+            g.fillEllipse (circleBounds (c, 23.4f * d));
 
             const auto glowCentre = c + juce::Point<float> (0.9f * d, 2.2f * d);
             juce::ColourGradient glow (Colours::black.withAlpha (0.85f), glowCentre, Colours::black.withAlpha (0.0f),
                                        glowCentre.translated (25.2f * d, 0.0f), true);
             glow.addColour (0.8, Colours::black.withAlpha (0.6f));
             g.setGradientFill (glow);
-            g.fillEllipse (circle (glowCentre, 25.2f * d));
+            g.fillEllipse (circleBounds (glowCentre, 25.2f * d));
 
             at.arc (g, 23.4f * d, -2.2f, 0.6f, juce::jmax (0.7f * d, 0.6f), Colours::white.withAlpha (0.05f));
 
@@ -238,11 +237,12 @@ namespace qv
         drawTicksAndMarker (g, at, s, d, pixel, s.start + s.defaultPos * span);
         static std::map<LayerKey, juce::Image> wells, bodies;
         const auto layerPixels = juce::jmax (1, juce::roundToInt (60.0f * d * physicalScale));
-        drawLayer (g, wells, { layerPixels, s.start, s.end, false }, at.centre, d,
+        const auto milliUnits = juce::roundToInt (d * 1000.0f);
+        drawLayer (g, wells, { layerPixels, milliUnits, s.start, s.end, false }, at.centre, d,
                    [&] (juce::Graphics& layer, juce::Point<float> c) { drawWell (layer, c, s.start, s.end, d); });
         drawValueArc (g, at, s, d, role, valueAngle);
         drawVaryRange (g, at, s, d);
-        drawLayer (g, bodies, { layerPixels, 0.0f, 0.0f, s.hovered }, at.centre, d,
+        drawLayer (g, bodies, { layerPixels, milliUnits, 0.0f, 0.0f, s.hovered }, at.centre, d,
                    [&] (juce::Graphics& layer, juce::Point<float> c) { drawKnobBody (layer, c, d, s.hovered); });
 
         at.radial (g, 8.0f * d, 17.6f * d, valueAngle, juce::jmax (3.0f * d, 1.6f), Colours::black.withAlpha (0.7f),
@@ -253,7 +253,7 @@ namespace qv
         {
             const auto t = juce::jmax (d, pixel);
             g.setColour (p::accent.withAlpha (0.85f));
-            g.drawEllipse (circle (at.centre, 29.5f * d - t / 2.0f + d / 2.0f), t);
+            g.drawEllipse (circleBounds (at.centre, 29.5f * d - t / 2.0f + d / 2.0f), t);
         }
 
         if (! s.enabled)

@@ -65,28 +65,23 @@ namespace qv
         const auto onColourSet = on && button.isColourSpecified (juce::TextButton::buttonOnColourId);
         const auto offColourSet = ! on && button.isColourSpecified (juce::TextButton::buttonColourId);
 
+        // A flat fill, darker while pressed and lighter while hovered, with a thin outline.
+        const auto flat = [&] (Colour fill, float pressedDivisor, float hoverDivisor, Colour edge)
+        {
+            if (down)
+                fill = dividedChannels (fill, pressedDivisor);
+            else if (over)
+                fill = liftedChannels (fill, hoverDivisor);
+            g.setColour (timesAlpha (fill, e));
+            g.fillPath (shape);
+            strokeShape (g, outlineAt (1.0f), edge, 1.0f);
+        };
+
         if (dark)
-        {
-            auto fill = on ? p::accent : p::raised;
-            if (down)
-                fill = dividedChannels (fill, 1.15f);
-            else if (over)
-                fill = liftedChannels (fill, 1.12f);
-            g.setColour (timesAlpha (fill, e));
-            g.fillPath (shape);
-            strokeShape (g, outlineAt (1.0f), juce::Colours::white.withAlpha (0.08f * e), 1.0f);
-        }
+            flat (on ? p::accent : p::raised, 1.15f, 1.12f, juce::Colours::white.withAlpha (0.08f * e));
         else if (onColourSet || offColourSet)
-        {
-            auto fill = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
-            if (down)
-                fill = dividedChannels (fill, 1.12f);
-            else if (over)
-                fill = liftedChannels (fill, 1.08f);
-            g.setColour (timesAlpha (fill, e));
-            g.fillPath (shape);
-            strokeShape (g, outlineAt (1.0f), juce::Colours::black.withAlpha (0.576f * e), 1.0f);
-        }
+            flat (button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId), 1.12f, 1.08f,
+                  juce::Colours::black.withAlpha (0.576f * e));
         else if (on && button.isEnabled())
         {
             lip();

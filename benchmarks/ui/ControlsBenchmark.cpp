@@ -1,6 +1,7 @@
 // Cost of painting single controls with JUCE's software renderer at scales 1 and 2. Each case
 // reports `xFill`: its time per paint over the time of filling the same image once, both
-// measured in the same run. Knob bodies come from the image cache, warmed before timing.
+// measured in the same run as this thread's CPU time, so other work on a shared machine does not
+// skew the ratio. Knob bodies come from the image cache, warmed before timing.
 
 #include "ambient/AmbientLookAndFeel.h"
 #include "qv/ChoiceButtons.h"
@@ -9,15 +10,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double secondsOf (Clock::duration d) { return std::chrono::duration<double> (d).count(); }
+    double threadSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    }
 
     // The median time of one fill of `image`, from batches of fills.
     double fillSeconds (juce::Image& image)
@@ -27,10 +31,10 @@ namespace
         juce::Graphics g (image);
         for (int b = 0; b < batches; ++b)
         {
-            const auto start = Clock::now();
+            const auto start = threadSeconds();
             for (int i = 0; i < fillsPerBatch; ++i)
                 g.fillAll (juce::Colour (0xff0c0d10).withRotatedHue ((float) i * 1.0e-3f));
-            perFill.push_back (secondsOf (Clock::now() - start) / fillsPerBatch);
+            perFill.push_back ((threadSeconds() - start) / fillsPerBatch);
         }
         std::nth_element (perFill.begin(), perFill.begin() + batches / 2, perFill.end());
         return perFill[batches / 2];
@@ -45,7 +49,7 @@ namespace
         }
         const auto fill = fillSeconds (image);
 
-        const auto start = Clock::now();
+        const auto start = threadSeconds();
         for (auto _ : state)
         {
             image.clear (image.getBounds());
@@ -53,7 +57,7 @@ namespace
             paint (g);
             benchmark::ClobberMemory();
         }
-        const auto perPaint = secondsOf (Clock::now() - start) / (double) state.iterations();
+        const auto perPaint = (threadSeconds() - start) / (double) state.iterations();
         state.counters["xFill"] = perPaint / fill;
     }
 

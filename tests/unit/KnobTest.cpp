@@ -60,7 +60,8 @@ TEST_F (KnobRig, AltDoubleClickClearsTheRangeAsOneUndoStep)
 {
     setRange (0.3f);
     processor.pushHistory();
-    knob.slider.pollVary();
+    knob.slider.pollVary(); // what the knob's timer does
+    EXPECT_FLOAT_EQ ((float) (double) knob.slider.getProperties()[qv::props::varyRange], 0.3f);
     const auto stepsBefore = processor.getHistory().size();
 
     {
@@ -76,7 +77,7 @@ TEST_F (KnobRig, AltDoubleClickClearsTheRangeAsOneUndoStep)
     EXPECT_FLOAT_EQ (range(), 0.3f);
 }
 
-TEST_F (KnobRig, AltClickWithoutAVarySlotReturnsToTheDefault)
+TEST_F (KnobRig, WithoutAVarySlotAltClickReturnsToTheDefaultAndNothingPolls)
 {
     ambient::Knob mode (processor, "mode", {}); // a choice: no vary slot
     mode.setRole (1);
@@ -87,6 +88,10 @@ TEST_F (KnobRig, AltClickWithoutAVarySlotReturnsToTheDefault)
     mouse.click (mode.slider.getBounds().getCentre().toFloat(), alt);
     EXPECT_EQ (processor.plain ("mode"), 0.0f);
     EXPECT_FALSE (mode.slider.varyDragging);
+
+    // Only knobs with a vary slot poll the vary state.
+    EXPECT_FALSE (mode.isTimerRunning());
+    EXPECT_EQ (knob.getTimerInterval(), 66);
 }
 
 TEST_F (KnobRig, PlainDragIsOneHostGesture)

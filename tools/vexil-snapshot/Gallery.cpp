@@ -13,6 +13,7 @@
 #include "qv/Typefaces.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -50,13 +51,13 @@ namespace
         void paint (juce::Graphics& g) override
         {
             g.fillAll (qv::palette::background);
-            for (const auto& band : darkBands)
-            {
-                g.setColour (juce::Colours::black.withAlpha (0.55f));
-                g.fillRect (band * s);
-            }
             for (const auto& p : panels)
                 qv::drawSectionPanel (g, p * s, s, true);
+            for (const auto& band : darkBands)
+            {
+                g.setColour (juce::Colours::black.withAlpha (0.6f));
+                g.fillRect (band * s);
+            }
 
             for (const auto& [bounds, paintIt] : painters)
                 paintIt (g, bounds * s);
@@ -238,6 +239,45 @@ namespace
         return top + 34;
     }
 
+    // A popup menu, which opens as a window of its own in the plug-in, painted in place here at
+    // the gallery's scale.
+    float addMenu (Sheet& sheet, juce::LookAndFeel& lookAndFeel, float top)
+    {
+        sheet.caption (16, top, "Popup menu: section header, ticked, highlighted, disabled, separator");
+        top += 18;
+
+        struct Item { const char* text; bool header, separator, active, highlighted, ticked; };
+        const Item items[] { { "Factory", true, false, true, false, false },
+                             { "Init", false, false, true, false, true },
+                             { "Dub Echo", false, false, true, true, false },
+                             { "Broken Reel", false, false, false, false, false },
+                             { "", false, true, true, false, false },
+                             { "Save preset...", false, false, true, false, false } };
+        const auto menuWidth = 180.0f, itemHeight = 24.0f;
+        const auto menuHeight = itemHeight * (float) std::size (items) + 8.0f;
+        sheet.painter ({ 16, top, menuWidth, menuHeight }, [&lookAndFeel, items, menuWidth, itemHeight, menuHeight, s = sheet.s]
+                       (juce::Graphics& g, juce::Rectangle<float> area)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (area.getSmallestIntegerContainer()); // the background fills the whole clip
+            g.addTransform (juce::AffineTransform::scale (s).translated (area.getPosition()));
+            lookAndFeel.drawPopupMenuBackground (g, (int) menuWidth, (int) menuHeight);
+            auto y = 4;
+            for (const auto& item : items)
+            {
+                const juce::Rectangle<int> row (0, y, (int) menuWidth, (int) itemHeight);
+                if (item.header)
+                    lookAndFeel.drawPopupMenuSectionHeader (g, row, item.text);
+                else
+                    lookAndFeel.drawPopupMenuItem (g, row, item.separator, item.active, item.highlighted, item.ticked, false,
+                                                   item.text, {}, nullptr, nullptr);
+                y += (int) itemHeight;
+            }
+        });
+
+        return top + menuHeight + 10.0f;
+    }
+
     float addIconButtons (Sheet& sheet, float top)
     {
         sheet.caption (16, top, "Icon buttons 0-7: on the dark band and on a panel, small (20) and large (28); hovered, toggled, disabled");
@@ -282,6 +322,7 @@ juce::Image paintControlGallery (float s)
     top = addTextButtons (sheet, processor, top);
     top = addSwitchesCombosBars (sheet, top);
     top = addIconButtons (sheet, top);
+    top = addMenu (sheet, lookAndFeel, top);
 
     sheet.panel ({ 8, 6, designWidth - 16, top - 4 });
     const auto height = top + 8.0f;
