@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds the 64-bit Windows VST3 module and a Windows vexil-render.exe into build-win/
+# Cross-builds the 64-bit Windows VST3 module, vexil-render.exe and vexil-snapshot.exe into build-win/
 # (installing the cross tools and building the Windows image libraries first when missing).
 #
 # The module lands in build-win/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3.
@@ -21,4 +21,4 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DVEXIL_WINDOWS_DEPS="$build/deps" \
     -DVEXIL_BUILD_TESTS=OFF -DVEXIL_BUILD_BENCHMARKS=OFF -DVEXIL_BUILD_TOOLS=ON \
     "${launcher[@]}" "$@"
-cmake --build "$build" --parallel "$(nproc)" --target VostrandeVexil_VST3 vexil-render
+cmake --build "$build" --parallel "$(nproc)" --target VostrandeVexil_VST3 vexil-render vexil-snapshot

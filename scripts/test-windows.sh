@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the 64-bit Windows module and vexil-render.exe, then checks them under Wine against
-# a Linux build: the module's exports, imports and version resource; the same parameter and program
-# list; every program's render of one input within 1e-4 of the Linux render; and a state chunk
-# saved on Linux loading on Windows and saving back the same tree.
+# Cross-builds the 64-bit Windows module, vexil-render.exe and vexil-snapshot.exe, then checks them
+# under Wine against a Linux build: the module's exports, imports and version resource; the same
+# parameter and program list; every program's render of one input within 1e-4 of the Linux render;
+# a state chunk saved on Linux loading on Windows and saving back the same tree; and the editor
+# painted on Windows matching the Linux picture (same size, panels at the same edges).
 #
 # usage: scripts/test-windows.sh LINUX-BUILD-DIR    (a build holding the VST3 and vexil-render)
 # Ends with "windows: N passed, M failed"; exits non-zero when anything failed.
@@ -14,9 +15,10 @@ build="${VEXIL_WINDOWS_BUILD_DIR:-$root/build-win}"
 checks="$root/scripts/windows-checks.py"
 
 linux_render="$linux/tools/vexil-render/vexil-render"
+linux_snapshot="$linux/tools/vexil-snapshot/vexil-snapshot"
 linux_module="$linux/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3"
-if [ ! -x "$linux_render" ] || [ ! -d "$linux_module" ]; then
-    echo "test-windows: $linux holds no vexil-render or VST3; build the Linux targets first" >&2
+if [ ! -x "$linux_render" ] || [ ! -x "$linux_snapshot" ] || [ ! -d "$linux_module" ]; then
+    echo "test-windows: $linux holds no vexil-render, vexil-snapshot or VST3; build the Linux targets first" >&2
     exit 2
 fi
 
@@ -27,6 +29,7 @@ echo "windows: cross-build took $(( $(date +%s) - started )) s"
 bundle="$build/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3"
 module="$bundle/Contents/x86_64-win/Vostrande Vexil.vst3"
 windows_render="$build/tools/vexil-render/vexil-render.exe"
+windows_snapshot="$build/tools/vexil-snapshot/vexil-snapshot.exe"
 
 # A private prefix, quiet, and without the .NET and HTML runtimes Wine would offer to install.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -123,6 +126,24 @@ largest="$(cat "$work"/difference-*.txt 2>/dev/null | awk '/largest difference/ 
 echo "windows: largest difference from the Linux renders: $largest"
 
 check "Linux state loads and saves back" same_state
+
+# The editor as both builds paint it: the real editor over rendered audio where the tool offers
+# that, else the solved layout with its panels, header and help strip.
+picture_options=(--scale 1)
+snapshot_usage="$("$linux_snapshot" --help 2>&1)"
+if grep -q -- "--editor" <<<"$snapshot_usage"; then
+    picture_options=(--editor --scale 1)
+fi
+
+same_picture()
+{
+    "$linux_snapshot" --dump-layout >"$work/layout.json" || return 1
+    (cd "$work" && "$linux_snapshot" "${picture_options[@]}" --output editor-linux.png >/dev/null) || return 1
+    (cd "$work" && wine "$windows_snapshot" "${picture_options[@]}" --output editor-windows.png >/dev/null) || return 1
+    python3 "$checks" picture "$work/editor-linux.png" "$work/editor-windows.png" "$work/layout.json" 1
+}
+
+check "editor picture as on Linux (${picture_options[*]})" same_picture
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,14 +9,22 @@ input, so both builds read the very same samples.
   windows-checks.py version MODULE KEY=VALUE...
                                               fails unless the version resource holds these
                                               strings; "fixed=1.0.0.0" names the numeric version
+  windows-checks.py picture A.png B.png LAYOUT.json SCALE
+                                              fails unless both editor pictures have one size, the
+                                              section panels of the layout (vexil-snapshot
+                                              --dump-layout) at the same edges, and look alike
+                                              block by block; text may differ slightly between
+                                              font renderers
 """
 
 import array
+import json
 import math
 import re
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+import zlib
 
 RATE = 48000
 FLOAT_FORMAT = 3
@@ -183,6 +191,126 @@ def check_version(path, expected):
     return not wrong
 
 
+def read_png(path):
+    """Returns (width, height, luminance rows) of an 8-bit, non-interlaced grey, RGB or RGBA PNG."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG file")
+    position, header, compressed = 8, None, bytearray()
+    while position + 8 <= len(data):
+        size, kind = struct.unpack_from(">I4s", data, position)
+        body = data[position + 8 : position + 8 + size]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed += body
+        position += 12 + size
+    if header is None:
+        raise ValueError(f"{path}: no header")
+    width, height, depth, colour, _, _, interlace = header
+    channels = {0: 1, 2: 3, 6: 4}.get(colour)
+    if depth != 8 or channels is None or interlace != 0:
+        raise ValueError(f"{path}: only 8-bit non-interlaced grey, RGB or RGBA is read")
+
+    raw = zlib.decompress(bytes(compressed))
+    stride = width * channels
+    previous = bytearray(stride)
+    rows = []
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, row = raw[start], bytearray(raw[start + 1 : start + 1 + stride])
+        if kind == 1:
+            for i in range(channels, stride):
+                row[i] = (row[i] + row[i - channels]) & 0xFF
+        elif kind == 2:
+            row = bytearray((a + b) & 0xFF for a, b in zip(row, previous))
+        elif kind == 3:
+            for i in range(stride):
+                left = row[i - channels] if i >= channels else 0
+                row[i] = (row[i] + ((left + previous[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = row[i - channels] if i >= channels else 0
+                b, c = previous[i], previous[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        previous = row
+        if channels == 1:
+            rows.append([float(v) for v in row])
+        else:
+            rows.append([0.299 * row[i] + 0.587 * row[i + 1] + 0.114 * row[i + 2] for i in range(0, stride, channels)])
+    return width, height, rows
+
+
+def strongest_step(profile, first):
+    """The index (offset by `first`) where the profile changes most from one entry to the next."""
+    steps = [abs(profile[i] - profile[i - 1]) for i in range(1, len(profile))]
+    return first + 1 + max(range(len(steps)), key=steps.__getitem__)
+
+
+def panel_edges(rows, box, reach=5):
+    """The left, top, right and bottom edges of a section panel in a picture: the strongest
+    brightness step within `reach` pixels of each edge the layout gives, across the middle half
+    of that side."""
+    x0, y0, x1, y1 = box
+    height, width = len(rows), len(rows[0])
+    across_y = range(max(0, y0 + (y1 - y0) // 4), min(height, y1 - (y1 - y0) // 4))
+    across_x = range(max(0, x0 + (x1 - x0) // 4), min(width, x1 - (x1 - x0) // 4))
+
+    def column_edge(x):
+        xs = range(max(0, x - reach), min(width, x + reach + 1))
+        return strongest_step([sum(rows[y][c] for y in across_y) / len(across_y) for c in xs], xs[0])
+
+    def row_edge(y):
+        ys = range(max(0, y - reach), min(height, y + reach + 1))
+        return strongest_step([sum(rows[r][x] for x in across_x) / len(across_x) for r in ys], ys[0])
+
+    return column_edge(x0), row_edge(y0), column_edge(x1), row_edge(y1)
+
+
+def block_means(rows, size):
+    height, width = len(rows), len(rows[0])
+    return [[sum(rows[y][x] for y in range(by, min(by + size, height)) for x in range(bx, min(bx + size, width)))
+             / (min(size, height - by) * min(size, width - bx))
+             for bx in range(0, width, size)] for by in range(0, height, size)]
+
+
+def compare_pictures(first, second, layout_path, scale):
+    width_a, height_a, a = read_png(first)
+    width_b, height_b, b = read_png(second)
+    if (width_a, height_a) != (width_b, height_b):
+        print(f"different sizes: {width_a} x {height_a} vs {width_b} x {height_b}")
+        return False
+
+    with open(layout_path, encoding="utf-8") as file:
+        sections = json.load(file)["sections"]
+    problems = []
+    for section in sections:
+        x, y, w, h = (value * scale for value in section["bounds"])
+        box = (round(x), round(y), round(x + w), round(y + h))
+        edges_a, edges_b = panel_edges(a, box), panel_edges(b, box)
+        if any(abs(p - q) > 2 for p, q in zip(edges_a, box)):
+            problems.append(f"{section['id']}: panel edges {edges_a} in {first}, layout {box}")
+        if any(abs(p - q) > 1 for p, q in zip(edges_a, edges_b)):
+            problems.append(f"{section['id']}: panel edges {edges_a} vs {edges_b}")
+
+    # Text drawn by another font renderer moves a few blocks a little; anything misplaced,
+    # missing or differently scaled moves many a lot.
+    size = max(1, round(8 * scale))
+    means_a, means_b = block_means(a, size), block_means(b, size)
+    differences = [abs(p - q) for row_a, row_b in zip(means_a, means_b) for p, q in zip(row_a, row_b)]
+    differing = sum(1 for d in differences if d > 24) / len(differences)
+    if differing > 0.02:
+        problems.append(f"{differing:.1%} of {size}-pixel blocks differ by more than 24 levels")
+
+    print("; ".join(problems) if problems else
+          f"{width_a} x {height_a}, {len(sections)} panels at the same edges, "
+          f"largest block difference {max(differences):.1f} levels, {differing:.2%} of blocks beyond 24")
+    return not problems
+
+
 def main(arguments):
     if len(arguments) == 2 and arguments[0] == "input":
         write_input(arguments[1])
@@ -195,6 +323,8 @@ def main(arguments):
     if len(arguments) >= 2 and arguments[0] == "version":
         expected = dict(pair.split("=", 1) for pair in arguments[2:])
         return 0 if check_version(arguments[1], expected) else 1
+    if len(arguments) == 5 and arguments[0] == "picture":
+        return 0 if compare_pictures(arguments[1], arguments[2], arguments[3], float(arguments[4])) else 1
     print(__doc__, file=sys.stderr)
     return 2
 
