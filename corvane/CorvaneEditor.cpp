@@ -21,6 +21,7 @@ namespace corvane
         : effect_layout::Editor (processorToEdit, makeEditorSpec(), makeLabelOverrides())
     {
         auto display = std::make_unique<TapeMemory> (processorToEdit);
+        display->ownerPaintsBackground = true;
         tapeMemory = display.get();
         addPlacedComponent (std::move (display), waveName);
 
@@ -109,5 +110,13 @@ namespace corvane
     {
         effect_layout::Editor::paintCachedContent (g, content);
         paintTapeDivider (g, result, getScale());
+
+        // The display's well only changes with the size, so it goes into the cached window too.
+        if (tapeMemory != nullptr)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (tapeMemory->getPosition());
+            tapeMemory->paintBackgroundInto (g);
+        }
     }
 }

@@ -99,7 +99,8 @@ namespace corvane
     void TapeMemory::paint (juce::Graphics& g)
     {
         const auto k = getEffectiveScale();
-        paintBackground (g, k);
+        if (! ownerPaintsBackground)
+            paintBackground (g, k);
 
         const auto plot = plotArea (k);
         const auto writeX = plot.getRight() - k;
@@ -289,7 +290,7 @@ namespace corvane
             juce::Graphics cache (backgroundCache);
             cache.addTransform (juce::AffineTransform::scale ((float) width / (float) getWidth(),
                                                               (float) height / (float) getHeight()));
-            renderBackground (cache, k);
+            paintBackgroundInto (cache);
         }
 
         if (width == getWidth() && height == getHeight())
@@ -298,8 +299,9 @@ namespace corvane
             g.drawImage (backgroundCache, getLocalBounds().toFloat());
     }
 
-    void TapeMemory::renderBackground (juce::Graphics& g, float k) const
+    void TapeMemory::paintBackgroundInto (juce::Graphics& g) const
     {
+        const auto k = getEffectiveScale();
         const auto bounds = getLocalBounds().toFloat();
         const auto corner = 8.0f * k;
 

@@ -22,6 +22,13 @@ namespace corvane
         void animate (double dt) override;
         void paint (juce::Graphics& g) override;
 
+        // The well under the display, drawn in the display's own coordinates at its size and scale.
+        void paintBackgroundInto (juce::Graphics& g) const;
+
+        // Set by an owner that paints the well into a cached surface of its own; the display
+        // then draws only what moves, over that surface.
+        bool ownerPaintsBackground = false;
+
         // Shows `snapshot` as if it had just come from the queue.
         void showSnapshot (const TapeSnapshot& snapshot);
         const TapeSnapshot& getLatest() const noexcept { return latest; }
@@ -48,7 +55,6 @@ namespace corvane
 
     private:
         void paintBackground (juce::Graphics& g, float k);
-        void renderBackground (juce::Graphics& g, float k) const;
         void paintHeadLine (juce::Graphics& g, float x, float top, float bottom, juce::Colour colour, float alpha,
                             float k) const;
         void updateBars (float plotWidth, float k, double window);
