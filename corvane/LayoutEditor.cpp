@@ -38,9 +38,9 @@ namespace effect_layout
         }
     }
 
-    Editor::Editor (ambient::BaseProcessor& processorToEdit, qv::layout::Spec spec,
+    Editor::Editor (ambient::BaseProcessor& processorToEdit, qv::layout::Spec description,
                     const std::map<juce::String, juce::String>& labelOverrides)
-        : ambient::EditorBase (processorToEdit), result (qv::layout::solve (std::move (spec)))
+        : ambient::EditorBase (processorToEdit), result (qv::layout::solve (std::move (description)))
     {
         const auto& vary = processor.getVaryModulator();
 

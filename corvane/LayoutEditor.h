@@ -18,9 +18,10 @@ namespace effect_layout
     class Editor : public ambient::EditorBase, public qv::layout::Editor, private juce::Timer
     {
     public:
-        // Solves `spec` and makes the controls; a derived editor sizes the window and starts the
-        // refresh. `labelOverrides` maps parameter ids to captions that differ from their names.
-        Editor (ambient::BaseProcessor& processor, qv::layout::Spec spec,
+        // Solves the layout description and makes the controls; a derived editor sizes the window
+        // and starts the refresh. `labelOverrides` maps parameter ids to captions that differ from
+        // their names.
+        Editor (ambient::BaseProcessor& processor, qv::layout::Spec description,
                 const std::map<juce::String, juce::String>& labelOverrides);
         ~Editor() override;
 
