@@ -122,7 +122,7 @@ namespace effect_layout
 
     void Editor::layoutContent (juce::Rectangle<int>)
     {
-        const auto s = designWidth > 0 ? (float) getWidth() / (float) designWidth : 1.0f;
+        const auto s = getScale();
         for (const auto& [name, component] : components)
             result.place (*component, name, s);
     }
