@@ -1,5 +1,7 @@
 #include "Typefaces.h"
 
+#include "FontData.h"
+
 #include <BinaryData.h>
 
 #include <array>
@@ -12,7 +14,10 @@ namespace qv
         {
             if (data == nullptr || size <= 0)
                 return {};
-            return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+            // The editor is designed with the fonts' horizontal-header metrics; Windows would size
+            // text by the fonts' own Windows metrics, which Archivo and Sora set much wider.
+            const auto font = withUnifiedLineMetrics (data, (size_t) size);
+            return juce::Typeface::createSystemTypefaceFor (font.getData(), font.getSize());
         }
     }
 
