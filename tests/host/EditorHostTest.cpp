@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 #include "ScreenCapture.h"
+#include "unit/RenderSupport.h"
 
 #include "corvane/EditorSpec.h"
 
@@ -23,20 +24,6 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
         editor->setVisible (true);
     }
     return editor;
-}
-
-// The brightest pixel of an area, as the largest of its red, green and blue.
-int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int brightest = 0;
-    const auto r = area.getIntersection (image.getBounds());
-    for (int y = r.getY(); y < r.getBottom(); ++y)
-        for (int x = r.getX(); x < r.getRight(); ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
-        }
-    return brightest;
 }
 
 TEST_F (EditorHost, OpensAtItsDesignSizeAndResizesWithinItsLimitsAndAspect)

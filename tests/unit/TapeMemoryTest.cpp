@@ -1,5 +1,6 @@
 #include "corvane/TapeMemory.h"
 #include "plugin/CorvaneProcessor.h"
+#include "RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,7 @@ namespace
     using corvane::TapeMemory;
     using corvane::TapeSnapshot;
 
-    // The brightest pixel of an area, as the largest of its red, green and blue.
-    int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        int brightest = 0;
-        const auto r = area.getIntersection (image.getBounds());
-        for (int y = r.getY(); y < r.getBottom(); ++y)
-            for (int x = r.getX(); x < r.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-                brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
-            }
-        return brightest;
-    }
+    using vexil::test::brightestIn;
 
     // A single playing head 20 000 samples behind the write head of a 48 kHz tape.
     TapeSnapshot oneHead (bool flipped = false, bool frozen = false)
