@@ -15,11 +15,13 @@ namespace
 using EditorHost = HostedPluginTest;
 
 // The plug-in's editor in a window on screen, as a DAW shows it.
-std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& plugin)
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& plugin,
+                                                        juce::Point<int> position = {})
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
     if (editor != nullptr)
     {
+        editor->setTopLeftPosition (position);
         editor->addToDesktop (0);
         editor->setVisible (true);
     }
@@ -52,9 +54,9 @@ TEST_F (EditorHost, OpensAtItsDesignSizeAndResizesWithinItsLimitsAndAspect)
 // Read off the screen: the hosted editor paints into its own embedded window.
 TEST_F (EditorHost, ShowsEveryControlAndFollowsSyncFromTheHost)
 {
-    auto editor = openEditor (*plugin);
+    // Away from the corner where other tests' windows open on a shared display.
+    auto editor = openEditor (*plugin, { 400, 560 });
     ASSERT_NE (editor, nullptr);
-    editor->setTopLeftPosition (0, 0);
 
     const auto layout = qv::layout::solve (corvane::makeEditorSpec());
     const auto screen = [&]

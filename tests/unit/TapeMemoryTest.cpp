@@ -56,11 +56,6 @@ namespace
                 juce::Graphics g (image);
                 display.paintEntireComponent (g, true);
             }
-            if (auto dir = juce::SystemStats::getEnvironmentVariable ("VEXIL_TEST_PICTURES", {}); dir.isNotEmpty())
-            {
-                juce::FileOutputStream out (juce::File (dir).getNonexistentChildFile ("tape", ".png"));
-                juce::PNGImageFormat().writeImageToStream (image, out);
-            }
             return image;
         }
 
