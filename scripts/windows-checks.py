@@ -296,13 +296,14 @@ def compare_pictures(first, second, layout_path, scale):
         if any(abs(p - q) > 1 for p, q in zip(edges_a, edges_b)):
             problems.append(f"{section['id']}: panel edges {edges_a} vs {edges_b}")
 
-    # Text drawn by another font renderer moves a few blocks a little; anything misplaced,
-    # missing or differently scaled moves many a lot.
+    # Text drawn by another font renderer moves blocks by a few levels; anything misplaced,
+    # missing or drawn at another size (text at three quarters of its height moved 1.2 % of the
+    # blocks by up to 109 levels) moves some a lot.
     size = max(1, round(8 * scale))
     means_a, means_b = block_means(a, size), block_means(b, size)
     differences = [abs(p - q) for row_a, row_b in zip(means_a, means_b) for p, q in zip(row_a, row_b)]
     differing = sum(1 for d in differences if d > 24) / len(differences)
-    if differing > 0.02:
+    if differing > 0.005:
         problems.append(f"{differing:.1%} of {size}-pixel blocks differ by more than 24 levels")
 
     print("; ".join(problems) if problems else
