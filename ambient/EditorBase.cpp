@@ -114,7 +114,7 @@ void EditorBase::resized()
     lookAndFeel.useFixedScale = true;
 
     // The header's form follows the design width alone, so it looks the same at every size.
-    const auto f = (float) getWidth() / s;
+    const auto f = s > 0.0f ? (float) getWidth() / s : (float) designWidth;
     auto titleBlock = titleFont (17.0f).getStringWidthFloat (title.toUpperCase()) + 14.0f;
     if (f >= widthForSubtitle)
         titleBlock += subtitleFont (10.0f).getStringWidthFloat (subtitle.toUpperCase()) + 14.0f;

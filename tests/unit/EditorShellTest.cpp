@@ -61,6 +61,13 @@ TEST_F (EditorShellTest, ContentAreaNeverGoesNegative)
     editor.setSize (800, 20);
     EXPECT_EQ (editor.contentArea(), juce::Rectangle<int> (0, 36, 800, 0));
     EXPECT_EQ (editor.helpBar.getHeight(), 20);
+
+    editor.setSize (0, 0);
+    EXPECT_TRUE (editor.contentArea().isEmpty());
+    for (auto* bar : { static_cast<juce::Component*> (&editor.presetBar), static_cast<juce::Component*> (&editor.randomBar),
+                       static_cast<juce::Component*> (&editor.helpBar) })
+        EXPECT_EQ (bar->getBounds(), juce::Rectangle<int>());
+    editor.paintToImage();
 }
 
 TEST_F (EditorShellTest, BarsSitInTheHeaderOnTheDarkBand)

@@ -1,9 +1,9 @@
-#include "SoundTestSupport.h"
-
 #include "ambient/PresetBar.h"
 #include "ambient/RandomBar.h"
 #include "ambient/UserPresets.h"
 #include "plugin/CorvaneProcessor.h"
+
+#include <gtest/gtest.h>
 
 namespace vexil::test
 {
@@ -15,9 +15,9 @@ void waitForMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-void setPlain (juce::AudioProcessor& processor, const juce::String& id, float value)
+void setPlain (ambient::BaseProcessor& processor, const juce::String& id, float value)
 {
-    auto& parameter = *dynamic_cast<ambient::BaseProcessor&> (processor).getParameterState().getParameter (id);
+    auto& parameter = *processor.getParameterState().getParameter (id);
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
@@ -156,7 +156,7 @@ protected:
 
 TEST_F (PresetBarTest, MenuListsFactoryThenUserCategories)
 {
-    const ambient::PresetLibrary library (processor);
+    ambient::PresetLibrary library (processor);
     auto menu = bar.buildMenu (library.buildEntries());
     EXPECT_EQ (linesOf (menu), juce::StringArray ("# Factory", "> Factory", "---", "10000 Save as...", "10001 Open preset folder"));
 
@@ -167,13 +167,12 @@ TEST_F (PresetBarTest, MenuListsFactoryThenUserCategories)
 
     // A user preset named like a factory program: both are ticked while that name is current.
     const auto shared = processor.getProgramName (2);
-    auto entries = library.buildEntries();
-    ambient::PresetLibrary (processor).save ("Warm", "User");
-    ambient::PresetLibrary (processor).save ("Drift", "Pads");
-    ambient::PresetLibrary (processor).save (shared, "");
+    library.save ("Warm", "User");
+    library.save ("Drift", "Pads");
+    library.save (shared, "");
     processor.setPresetName (shared);
 
-    entries = library.buildEntries();
+    const auto entries = library.buildEntries();
     menu = bar.buildMenu (entries);
     EXPECT_EQ (linesOf (menu), juce::StringArray ("# Factory", "> Factory", "# User", "> Pads", "> User", "---",
                                                   "10000 Save as...", "10001 Open preset folder"));
