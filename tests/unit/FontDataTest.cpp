@@ -62,7 +62,8 @@ TEST (FontData, DataThatIsNotAWholeFontIsCopiedUnchanged)
     {
         const auto copy = qv::withUnifiedLineMetrics (font.getData(), size);
         ASSERT_EQ (copy.getSize(), size);
-        EXPECT_EQ (std::memcmp (copy.getData(), font.getData(), size), 0) << size << " bytes: tables reach past the end";
+        if (size > 0) // an empty block's data is null, which memcmp may not be given
+            EXPECT_EQ (std::memcmp (copy.getData(), font.getData(), size), 0) << size << " bytes: tables reach past the end";
     }
 
     auto garbled = font;
