@@ -22,10 +22,13 @@ namespace
             const auto intern = (InternAtom) dlsym (x11, "XInternAtom");
 
             if (open != nullptr && intern != nullptr)
-                if (auto* display = open (nullptr))
+                if ((display = open (nullptr)) != nullptr)
                     for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                                               "WM_CHANGE_STATE", "WM_STATE" })
                         intern (display, name, 0);
         }
+
+        // Held for the whole run, so the leak checker sees the connection as reachable.
+        void* display = nullptr;
     } windowManagerAtoms;
 }
