@@ -18,7 +18,8 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 # -O1 with line tables only: JUCE compiles twice here, and full debug information would double the
-# time for stack traces that line numbers already make readable.
+# time for stack traces that line numbers already make readable. The VST3 module takes the
+# sanitizer runtimes from the executable that loads it, so it may leave their symbols undefined.
 configure() {
     local dir="$1" flags="$2" link="$3"; shift 3
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
@@ -26,7 +27,7 @@ configure() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" -DCMAKE_MODULE_LINKER_FLAGS="$link" \
+        -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" -DCMAKE_MODULE_LINKER_FLAGS="$link -Wl,-z,undefs" \
         -DVEXIL_BUILD_BENCHMARKS=OFF "$@" > "$dir/configure.log"
 }
 
