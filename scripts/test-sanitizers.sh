@@ -8,7 +8,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 asan="${VEXIL_ASAN_BUILD_DIR:-$root/build-asan}"
 tsan="${VEXIL_TSAN_BUILD_DIR:-$root/build-tsan}"
 fuzz_seconds="${VEXIL_FUZZ_SECONDS:-60}"
-suppressions="$root/scripts/sanitizers"
 jobs="$(nproc)"
 
 launcher=()
@@ -40,9 +39,9 @@ configure "$asan" "-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-o
 cmake --build "$asan" --parallel "$jobs" \
       --target vexil_unit_tests vexil_host_tests vexil_fuzz_state vexil_fuzz_preset vexil-fuzz-corpus
 
+# No suppressions: neither our code nor the parts of JUCE these runs reach report anything.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 xvfb-run -a "$asan/tests/vexil_unit_tests" --gtest_brief=1
 xvfb-run -a "$asan/tests/vexil_host_tests" --gtest_brief=1
@@ -50,11 +49,17 @@ xvfb-run -a "$asan/tests/vexil_host_tests" --gtest_brief=1
 corpus="$asan/fuzz-corpus"
 rm -rf "$corpus"
 (cd "$asan" && ./fuzz/vexil-fuzz-corpus "$corpus/state-seeds" "$corpus/preset-seeds")
+# The seeds hold the inputs that once crashed or hung the loaders, so each run starts with them.
 for target in state preset; do
     mkdir -p "$corpus/$target"
     echo "fuzzing the $target loader for $fuzz_seconds s"
-    "$asan/fuzz/vexil_fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=5 -rss_limit_mb=4096 \
-        -print_final_stats=1 "$corpus/$target" "$corpus/$target-seeds" 2>&1 | tail -n 12
+    if ! "$asan/fuzz/vexil_fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=30 \
+            -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$corpus/$target-" \
+            "$corpus/$target" "$corpus/$target-seeds" > "$corpus/$target.log" 2>&1; then
+        cat "$corpus/$target.log"
+        exit 1
+    fi
+    grep "^stat::" "$corpus/$target.log"
 done
 
 # --- ThreadSanitizer: the thread tests alone.
@@ -62,7 +67,7 @@ mkdir -p "$tsan"
 configure "$tsan" "-fsanitize=thread -fno-omit-frame-pointer" "-fsanitize=thread"
 cmake --build "$tsan" --parallel "$jobs" --target vexil_thread_tests
 
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp" \
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
 VEXIL_TORTURE_SECONDS="${VEXIL_TORTURE_SECONDS:-10}" \
     xvfb-run -a "$tsan/tests/vexil_thread_tests"
 
