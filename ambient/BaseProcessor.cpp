@@ -21,7 +21,8 @@ BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayou
     programs.insert (programs.end(), productPrograms.begin(), productPrograms.end());
 
     excludeFromRandom ({ "output", "gain", "volume", "mix" });
-    parameterState.state.setProperty ("randomAmount", 0.3, nullptr);
+    // Only holds the attribute's place in saved states; the amount itself is `randomAmount`.
+    parameterState.state.setProperty ("randomAmount", randomAmount.load(), nullptr);
 
     const auto& parameters = getParameters();
     vary.attach (parameters);
@@ -123,6 +124,55 @@ const std::atomic<float>* BaseProcessor::getValuePointer (const juce::String& pa
         return modulatable[(size_t) i] ? &valueCells[(size_t) i] : rawValues[(size_t) i];
     }
     return nullptr;
+}
+
+bool BaseProcessor::isOnMessageThread()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->isThisTheMessageThread();
+}
+
+namespace
+{
+    enum HostChange
+    {
+        latencyChange = 1,
+        parameterInfoChange = 2,
+        programChange = 4,
+        nonParameterStateChange = 8
+    };
+}
+
+void BaseProcessor::notifyHost (const ChangeDetails& details)
+{
+    if (isOnMessageThread() || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    {
+        updateHostDisplay (details);
+        return;
+    }
+
+    const auto flags = (details.latencyChanged ? latencyChange : 0)
+                     | (details.parameterInfoChanged ? parameterInfoChange : 0)
+                     | (details.programChanged ? programChange : 0)
+                     | (details.nonParameterStateChanged ? nonParameterStateChange : 0);
+
+    // Only the first change since the last delivery posts a message; later ones join it.
+    if (flags != 0 && pendingHostChanges.fetch_or (flags) == 0)
+        juce::MessageManager::callAsync ([processor = juce::WeakReference<BaseProcessor> (this)]
+        {
+            if (auto* p = processor.get())
+                p->flushHostChanges();
+        });
+}
+
+void BaseProcessor::flushHostChanges()
+{
+    const auto flags = pendingHostChanges.exchange (0);
+    if (flags != 0)
+        updateHostDisplay (ChangeDetails().withLatencyChanged ((flags & latencyChange) != 0)
+                                          .withParameterInfoChanged ((flags & parameterInfoChange) != 0)
+                                          .withProgramChanged ((flags & programChange) != 0)
+                                          .withNonParameterStateChanged ((flags & nonParameterStateChange) != 0));
 }
 
 Transport BaseProcessor::getTransport() const

@@ -85,6 +85,8 @@ public:
 
     // Parses a preset file and applies it as one undoable edit; false leaves everything as it was.
     bool loadUserPreset (const juce::File& file);
+    // Presets the plug-in writes are a few kilobytes; anything far larger is not one of them.
+    static constexpr juce::int64 maximumPresetFileBytes = 1 << 20;
 
     //==============================================================================
     void excludeFromRandom (const juce::StringArray& ids);
@@ -121,6 +123,12 @@ protected:
     // Reads the host's play head: playing, position in quarter notes, tempo (120 without one).
     Transport getTransport() const;
 
+    // updateHostDisplay for calls from any thread: VST3 lets a plug-in restart its component only
+    // on the message thread, so calls from elsewhere are merged and posted there.
+    void notifyHost (const ChangeDetails& details);
+
+    static bool isOnMessageThread();
+
 private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
@@ -130,6 +138,7 @@ private:
     void randomizeWhere (const std::function<bool (const juce::String&)>& include);
     void writeExtraAndVary (juce::ValueTree& state);
     void restartHistory();
+    void flushHostChanges();
 
     VaryModulator vary;
     juce::AudioProcessorValueTreeState parameterState;
@@ -139,8 +148,10 @@ private:
     const double tailSeconds;
     std::set<juce::String> randomExcluded;
 
-    // Host threads load programs and states while the editor reads these.
+    // Host threads load programs and states while the editor reads these. The Random amount
+    // lives here rather than in the parameter tree, which only its own lock guards.
     std::atomic<int> currentProgram { 0 };
+    std::atomic<double> randomAmount { 0.3 };
     juce::String presetName { "Init" };
     juce::CriticalSection presetNameLock;
 
@@ -152,6 +163,9 @@ private:
     std::vector<std::atomic<float>*> rawValues;
     std::unique_ptr<std::atomic<float>[]> valueCells;
     std::vector<bool> modulatable;
+
+    // Host notifications waiting for the message thread, as ChangeDetails flags.
+    std::atomic<int> pendingHostChanges { 0 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BaseProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)

@@ -5,15 +5,6 @@
 namespace ambient
 {
 
-namespace
-{
-    bool isOnMessageThread()
-    {
-        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        return messageManager != nullptr && messageManager->isThisTheMessageThread();
-    }
-}
-
 void BaseProcessor::excludeFromRandom (const juce::StringArray& ids)
 {
     for (const auto& id : ids)

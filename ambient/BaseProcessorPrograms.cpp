@@ -1,5 +1,6 @@
 #include "BaseProcessor.h"
 
+#include "BoundedFile.h"
 #include "SafeXml.h"
 
 namespace ambient
@@ -27,7 +28,7 @@ void BaseProcessor::setCurrentProgram (int index)
         return;
 
     performEdit ([this, index] { applyProgram (index); });
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    notifyHost (ChangeDetails().withProgramChanged (true));
 }
 
 void BaseProcessor::applyProgram (int index)
@@ -72,7 +73,9 @@ void BaseProcessor::setPresetName (const juce::String& name)
 
 bool BaseProcessor::loadUserPreset (const juce::File& file)
 {
-    auto xml = file.existsAsFile() ? parseBoundedXml (file.loadFileAsString()) : nullptr;
+    juce::String error;
+    const auto data = readBoundedFile (file, maximumPresetFileBytes, error);
+    auto xml = data.has_value() ? parseBoundedXml (static_cast<const char*> (data->getData()), data->getSize()) : nullptr;
     if (xml == nullptr)
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "SnapshotCompare.h"
 #include "StateChunk.h"
+#include "StoredNumber.h"
 
 #include <cfloat>
 #include <cmath>
@@ -27,13 +28,10 @@ namespace
     std::optional<float> storedValue (const juce::ValueTree& child)
     {
         const auto* value = child.getPropertyPointer (valueProperty);
-        if (value == nullptr)
+        const auto number = value != nullptr ? readStoredNumber (*value) : std::nullopt;
+        if (! number.has_value())
             return {};
-
-        const auto number = (double) *value;
-        if (! std::isfinite (number))
-            return {};
-        return (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, number);
+        return (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, *number);
     }
 
     void setInsideGesture (juce::RangedAudioParameter& parameter, float normalised)
@@ -57,6 +55,7 @@ void BaseProcessor::writeExtraAndVary (juce::ValueTree& state)
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterState.copyState();
+    state.setProperty (randomAmountProperty, randomAmount.load(), nullptr);
     state.setProperty (presetProperty, currentProgram.load(), nullptr);
     state.setProperty (presetNameProperty, getPresetName(), nullptr);
     writeExtraAndVary (state);
@@ -76,35 +75,56 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     xml->setTagName (stateType);
     auto state = juce::ValueTree::fromXml (*xml);
 
-    // Values that are not numbers would reach the parameters as NaN; dropping them lets the
-    // framework fall back to the defaults.
+    // The framework would convert the value texts itself, overflowing on hostile exponents: it
+    // gets numbers instead. Values that are not numbers are dropped, so that their parameters
+    // fall back to their defaults rather than becoming NaN.
     for (auto child : state)
-        if (child.hasProperty (valueProperty) && ! storedValue (child).has_value())
+    {
+        if (! child.hasProperty (valueProperty))
+            continue;
+        if (const auto number = readStoredNumber (child[valueProperty]))
+            child.setProperty (valueProperty, juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, *number), nullptr);
+        else
             child.removeProperty (valueProperty, nullptr);
+    }
 
-    // Found before the tree is installed: installing it adds a child for every parameter.
-    std::vector<juce::RangedAudioParameter*> missing;
+    // Everything is read before the tree is installed: from then on it is shared with the
+    // message thread and only the parameter-state lock guards it.
+    const auto amount = readStoredNumber (state[randomAmountProperty]);
+    if (! amount.has_value())
+        state.setProperty (randomAmountProperty, (double) defaultRandomAmount, nullptr);
+
+    const auto program = readStoredInt (state[presetProperty], 0);
+    const auto name = state.getProperty (presetNameProperty, "Init").toString();
+    const auto extra = state.getChildWithName (extraType).createCopy();
+    const auto varyState = state.getChildWithName (varyType).createCopy();
+
+    // The canonical normalised value of each parameter: a switch or a choice the host had set
+    // between two legal values is sent a legal one even where the framework sees no change.
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> targets;
     for (auto* parameter : getParameters())
+    {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (! state.getChildWithProperty (idProperty, ranged->getParameterID()).isValid())
-                missing.push_back (ranged);
+        {
+            const auto child = state.getChildWithProperty (idProperty, ranged->getParameterID());
+            const auto value = child.isValid() ? storedValue (child) : std::nullopt;
+            targets.emplace_back (ranged, value.has_value() ? ranged->convertTo0to1 (*value) : ranged->getDefaultValue());
+        }
+    }
 
     parameterState.replaceState (state);
 
-    for (auto* ranged : missing)
-        if (ranged->getValue() != ranged->getDefaultValue())
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    for (auto [ranged, target] : targets)
+        if (ranged->getValue() != target)
+            setInsideGesture (*ranged, target);
 
     // A program number the list does not have would be handed on to the host.
-    const auto program = (int) state.getProperty (presetProperty, 0);
     currentProgram = juce::isPositiveAndBelow (program, getNumPrograms()) ? program : 0;
-    setPresetName (state.getProperty (presetNameProperty, "Init").toString());
+    setPresetName (name);
+    randomAmount = amount.value_or ((double) defaultRandomAmount);
 
-    if (! state.hasProperty (randomAmountProperty))
-        state.setProperty (randomAmountProperty, (double) defaultRandomAmount, nullptr);
-
-    readExtraState (state.getChildWithName (extraType));
-    vary.readFrom (state.getChildWithName (varyType));
+    readExtraState (extra);
+    vary.readFrom (varyState);
 
     // The history belongs to the message thread; a host thread only asks for the reset.
     juce::MessageManager::callAsync ([processor = juce::WeakReference<BaseProcessor> (this)]
@@ -149,15 +169,14 @@ bool BaseProcessor::isSameSnapshot (const juce::ValueTree& a, const juce::ValueT
 
 float BaseProcessor::getRandomAmount() const
 {
-    // The amount can arrive from a saved state; keep whatever came in usable.
-    const auto amount = (double) parameterState.state.getProperty (randomAmountProperty, (double) defaultRandomAmount);
-    return std::isfinite (amount) ? (float) juce::jlimit (0.0, 1.0, amount) : defaultRandomAmount;
+    // A loaded state keeps its amount as it came, to save it unchanged; readers get it usable.
+    return (float) juce::jlimit (0.0, 1.0, randomAmount.load());
 }
 
 void BaseProcessor::setRandomAmount (float amount)
 {
     const auto clamped = std::isfinite (amount) ? juce::jlimit (0.0f, 1.0f, amount) : defaultRandomAmount;
-    parameterState.state.setProperty (randomAmountProperty, (double) clamped, nullptr);
+    randomAmount = (double) clamped;
 }
 
 } // namespace ambient

@@ -1,5 +1,7 @@
 #include "SnapshotCompare.h"
 
+#include "StoredNumber.h"
+
 #include <cmath>
 
 namespace ambient
@@ -16,8 +18,9 @@ namespace
         return a.getChildWithName (type).isEquivalentTo (b.getChildWithName (type));
     }
 
-    bool closeEnough (double x, double y)
+    bool closeEnough (const juce::var& a, const juce::var& b)
     {
+        const auto x = readStoredNumber (a).value_or (0.0), y = readStoredNumber (b).value_or (0.0);
         return std::abs (x - y) <= juce::jmax (std::abs (x), 1.0) * 0.00001;
     }
 }
@@ -34,7 +37,7 @@ bool isSameSound (const juce::ValueTree& a, const juce::ValueTree& b)
             continue;
 
         const auto other = b.getChildWithProperty (idProperty, child[idProperty]);
-        if (! other.isValid() || ! closeEnough ((double) child[valueProperty], (double) other[valueProperty]))
+        if (! other.isValid() || ! closeEnough (child[valueProperty], other[valueProperty]))
             return false;
         ++matched;
     }

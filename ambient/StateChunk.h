@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "SafeXml.h"
 
 #include <memory>
 
@@ -8,7 +8,8 @@ namespace ambient
 {
 
 // Decodes the host's state chunk: the "VC2!" magic, a positive little-endian text length, then
-// XML text. Returns null for anything short, foreign, empty or unparsable.
-std::unique_ptr<juce::XmlElement> decodeStateChunk (const void* data, int sizeInBytes);
+// XML text. Returns null for anything short, foreign, empty, not UTF-8 or not plain XML within
+// the rules (SafeXml.h).
+std::unique_ptr<juce::XmlElement> decodeStateChunk (const void* data, int sizeInBytes, const XmlRules& rules = {});
 
 } // namespace ambient

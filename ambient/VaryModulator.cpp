@@ -1,5 +1,6 @@
 #include "VaryModulator.h"
 
+#include "StoredNumber.h"
 #include "VaryRates.h"
 
 #include <cmath>
@@ -112,13 +113,13 @@ void VaryModulator::readFrom (const juce::ValueTree& vary)
         auto depth = 0.0f;
         if (hasEntry (i) && vary.isValid())
             if (const auto* value = vary.getPropertyPointer (entries[(size_t) i]->getParameterID()))
-                depth = clampDepth ((double) *value);
+                depth = clampDepth (readStoredNumber (*value).value_or (0.0));
 
         depths[(size_t) i].store (depth, std::memory_order_relaxed);
     }
 
     const auto* rate = vary.isValid() ? vary.getPropertyPointer (rateProperty) : nullptr;
-    rateIndex.store (rate != nullptr ? juce::jlimit (0, numVaryRates - 1, (int) *rate) : defaultVaryRateIndex,
+    rateIndex.store (rate != nullptr ? juce::jlimit (0, numVaryRates - 1, readStoredInt (*rate, defaultVaryRateIndex)) : defaultVaryRateIndex,
                      std::memory_order_relaxed);
     countActive();
 }

@@ -9,6 +9,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth
+    clang libclang-rt-14-dev
 )
 
 missing=()
@@ -25,6 +26,24 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 
+# On a fresh machine an unattended upgrade may hold apt's locks. apt waits for dpkg's lock itself
+# (DPkg::Lock::Timeout) but not for the package lists' lock, so a run refused a lock is retried.
+retry_seconds="${VEXIL_APT_RETRY_SECONDS:-10}"
+apt_get() {
+    local attempt output
+    for attempt in $(seq 60); do
+        if output="$(DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1)"; then
+            [ -z "$output" ] || printf '%s\n' "$output"
+            return 0
+        fi
+        printf '%s\n' "$output" >&2
+        grep -q "Could not get lock" <<< "$output" || return 1
+        echo "Another package manager holds apt's lock; trying again in $retry_seconds s (attempt $attempt)" >&2
+        sleep "$retry_seconds"
+    done
+    return 1
+}
+
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -11,6 +11,11 @@ build="${VEXIL_BUILD_DIR:-$root/build}"
 # Editor tests open no window, but JUCE's desktop wants a display; a virtual one serves.
 xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# Sanitizers and fuzzing, in clang builds of their own.
+if [ "${VEXIL_SKIP_SANITIZERS:-0}" != "1" ]; then
+    "$root/scripts/test-sanitizers.sh"
+fi
+
 # The Windows module, cross-built here and checked under Wine against the Linux build above.
 if [ "${VEXIL_SKIP_WINDOWS:-0}" != "1" ]; then
     "$root/scripts/test-windows.sh" "$build"

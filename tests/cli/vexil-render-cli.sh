@@ -44,12 +44,35 @@ check "state reloads" cmp -s "$work/state.bin" "$work/again.bin"
 
 cat > "$work/Slow Tape.qvpreset" <<'PRESET'
 <?xml version="1.0" encoding="UTF-8"?>
-<PARAMS><PARAM id="time" value="1234.0"/><PARAM id="mix" value="100.0"/><EXTRA/><VARY wow="0.25"/></PARAMS>
+<PARAMS><PARAM id="time" value="40.0"/><PARAM id="mix" value="100.0"/><EXTRA/><VARY/></PARAMS>
 PRESET
 "$render" --signal impulse --length 0.1 --preset "$work/Slow Tape.qvpreset" --save-state "$work/preset.bin" \
     --output "$work/preset.wav" > /dev/null
 check "preset renders" test $? -eq 0
-check "preset changes the saved sound" test "$(cmp -s "$work/preset.bin" "$work/again.bin"; echo $?)" -ne 0
+"$render" --signal impulse --length 0.1 --set time=40 --set mix=100 --output "$work/set.wav" > /dev/null
+check "preset sounds as its values set by hand" cmp -s "$work/preset.wav" "$work/set.wav"
+
+# Automation from a file follows the same rules as --at.
+"$render" --signal pluck --length 0.2 --at 2400 mix=100 --at 4800 "time=20 ms" --output "$work/at.wav" > /dev/null
+printf '# sample id=value\n2400 mix=100\n\n4800\ttime=20 ms\n' > "$work/automation.txt"
+"$render" --signal pluck --length 0.2 --automation "$work/automation.txt" --output "$work/file.wav" > /dev/null
+check "automation file renders" test $? -eq 0
+check "automation file sounds as --at" cmp -s "$work/at.wav" "$work/file.wav"
+
+# A state chunk around `text`: the magic, the text's length (little-endian), the text, a zero.
+chunk_file() {
+    local length=${#2}
+    { printf 'VC2!'
+      printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $(((length >> 8) & 255)))"
+      printf "\\x$(printf %02x $(((length >> 16) & 255)))\\x$(printf %02x $(((length >> 24) & 255)))"
+      printf '%s\0' "$2"; } > "$1"
+}
+deep="<PARAMS>$(printf '<a<!--/>-->>%.0s' $(seq 100000))"
+printf '%s' "$deep" > "$work/deep.qvpreset"
+chunk_file "$work/deep.bin" "$deep"
+chunk_file "$work/looping.bin" '<VST3PluginState><?a?>b</VST3PluginState>'
+truncate -s 17M "$work/large.bin"
+printf '0 mix=3\nsoon mix=3\n' > "$work/bad-automation.txt"
 
 expect_error() {
     local name="$1"; shift
@@ -71,11 +94,22 @@ expect_error "malformed number" --length 1.x
 expect_error "malformed automation" --at soon mix=3 --length 0.1
 expect_error "missing state" --load-state "$work/none.bin" --length 0.1
 expect_error "unreadable preset" --preset "$work/state.bin" --length 0.1
+expect_error "state from a device" --load-state /dev/urandom --length 0.1
+expect_error "state too large" --load-state "$work/large.bin" --length 0.1
+expect_error "state nested too deep" --load-state "$work/deep.bin" --length 0.1
+expect_error "state that loops the parser" --load-state "$work/looping.bin" --length 0.1
+expect_error "preset nested too deep" --preset "$work/deep.qvpreset" --length 0.1
+expect_error "preset from a folder" --preset "$work" --length 0.1
+expect_error "input from a device" --input /dev/zero --length 0.1
+expect_error "automation from a device" --automation /dev/zero --length 0.1
+expect_error "malformed automation line" --automation "$work/bad-automation.txt" --length 0.1
+expect_error "missing automation file" --automation "$work/none.txt" --length 0.1
 expect_error "unknown option" --loud
 
 "$render" --help > "$work/help.txt"
 for option in --plugin --list --input --signal --length --rate --block --mono --tempo --no-tempo --playing \
-              --stopped --ppq --no-playhead --program --set --at --load-state --save-state --preset --output; do
+              --stopped --ppq --no-playhead --program --set --at --automation --load-state --save-state --preset \
+              --output; do
     check "help documents $option" grep -q -- "$option" "$work/help.txt"
 done
 

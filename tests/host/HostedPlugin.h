@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostState.h"
 #include "host/ParameterLookup.h"
 #include "host/PluginLoader.h"
 
@@ -8,17 +9,7 @@
 namespace vexil::test
 {
 
-// The host's state of a VST3 wraps the plug-in's own chunk (base64, "IComponent"), which JUCE's
-// client follows with private data of its own.
-inline juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock component;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-        if (auto* child = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-    return component;
-}
-
+// The plug-in's chunk inside the host's state, without the private data of JUCE's client.
 inline juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
 {
     const auto component = componentStateOf (hostState);
@@ -27,15 +18,6 @@ inline juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
     const auto length = juce::ByteOrder::littleEndianInt (component.getData()) == 0x21324356
                             ? juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4) : 0u;
     return { component.getData(), juce::jmin ((size_t) length + 9, component.getSize()) };
-}
-
-inline juce::MemoryBlock hostStateWith (const juce::MemoryBlock& componentState)
-{
-    juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (state, hostState);
-    return hostState;
 }
 
 inline juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "plugin/ParameterIds.h"
+
 namespace vexil::test
 {
 namespace
@@ -87,6 +89,58 @@ TEST_F (StateRoundTrip, TruncatedOrGarbageStateLeavesAFreshInstanceUnchanged)
         plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
         EXPECT_EQ (pluginChunkOf (stateOf (*plugin)).toString(), before.toString()) << name;
         EXPECT_EQ (plugin->getCurrentProgram(), 0) << name;
+    }
+}
+
+// A host reads back the normalised value that a restored plain value implies: a switch it had left
+// at 0.25 ("off") reads 0 after restoring a state in which the switch is off, a choice reads its
+// index ÷ (count − 1).
+TEST_F (StateRoundTrip, RestoredParametersReadBackAtTheirCanonicalValues)
+{
+    const auto canonical = [] (const juce::AudioProcessorParameter& p, float value)
+    {
+        if (! p.isDiscrete())
+            return value;
+        const auto last = (float) (p.getNumSteps() - 1);
+        return std::round (value * last) / last;
+    };
+    const auto setFromHost = [] (juce::AudioProcessorParameter& p, float value)
+    {
+        p.beginChangeGesture();
+        p.setValueNotifyingHost (value);
+        p.endChangeGesture();
+    };
+
+    juce::Random random (11);
+    std::vector<float> saved;
+    for (const auto* id : corvane::parameterIds)
+    {
+        saved.push_back (random.nextFloat());
+        setFromHost (parameter (id), saved.back());
+    }
+    runOneBlock (*plugin);
+    const auto state = stateOf (*plugin);
+
+    // New values; stepped ones stay on the same step but off its canonical value.
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        auto& p = parameter (corvane::parameterIds[i]);
+        auto value = random.nextFloat();
+        if (p.isDiscrete())
+        {
+            const auto last = (float) (p.getNumSteps() - 1);
+            const auto step = std::round (saved[i] * last);
+            value = (step + (step == 0.0f ? 1.0f : -1.0f) * (0.2f + 0.2f * value)) / last;
+        }
+        setFromHost (p, value);
+    }
+    runOneBlock (*plugin);
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        const auto& p = parameter (corvane::parameterIds[i]);
+        EXPECT_NEAR (p.getValue(), canonical (p, saved[i]), 0.1f) << corvane::parameterIds[i];
     }
 }
 

@@ -1,6 +1,10 @@
 #include "RenderOptions.h"
 
+#include "ambient/BaseProcessor.h"
+#include "ambient/BoundedFile.h"
+#include "ambient/StateChunk.h"
 #include "host/AudioFiles.h"
+#include "host/HostState.h"
 #include "host/OfflineRenderer.h"
 #include "host/ParameterLookup.h"
 #include "host/PluginLoader.h"
@@ -22,24 +26,39 @@ namespace
             throw RenderError { message };
     }
 
-    juce::MemoryBlock readWholeFile (const juce::File& file)
+    juce::MemoryBlock readFile (const juce::File& file, juce::int64 maximumBytes)
     {
-        juce::MemoryBlock data;
-        require (file.existsAsFile() && file.loadFileAsData (data), "cannot read " + file.getFullPathName());
-        return data;
+        juce::String error;
+        auto data = ambient::readBoundedFile (file, maximumBytes, error);
+        require (data.has_value(), error);
+        return std::move (*data);
     }
 
-    // A user preset file holds the same tree the host state carries, so it reaches the plug-in
-    // through the state call, wrapped in the chunk header that call expects. The preset's name
-    // comes from its file, as when the plug-in loads it itself.
-    juce::MemoryBlock presetAsStateChunk (const juce::File& file)
+    // A saved state is the host's XML with the plug-in's chunk as base64 text inside. JUCE's hosting
+    // parses it with a parser that a hostile file can crash or hang, so it first passes the same
+    // guard as the plug-in's own chunks, with text allowed.
+    juce::MemoryBlock readStateFile (const juce::File& file)
     {
-        auto xml = juce::parseXML (file);
+        auto state = readFile (file, vexil::maximumStateFileBytes);
+        ambient::XmlRules rules;
+        rules.allowText = true;
+        require (ambient::decodeStateChunk (state.getData(), (int) state.getSize(), rules) != nullptr,
+                 "not a saved state: " + file.getFullPathName());
+        return state;
+    }
+
+    // A user preset file holds the same tree the plug-in's chunk carries, so it reaches the plug-in
+    // through the state call, as the chunk inside a host's state. The preset's name comes from its
+    // file, as when the plug-in loads it itself.
+    juce::MemoryBlock presetAsHostState (const juce::File& file)
+    {
+        const auto data = readFile (file, ambient::BaseProcessor::maximumPresetFileBytes);
+        auto xml = ambient::parseBoundedXml (static_cast<const char*> (data.getData()), data.getSize());
         require (xml != nullptr, "not a readable preset file: " + file.getFullPathName());
         xml->setAttribute ("presetName", file.getFileNameWithoutExtension());
         juce::MemoryBlock chunk;
         juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
-        return chunk;
+        return vexil::hostStateWith (chunk);
     }
 
     int findProgram (juce::AudioProcessor& processor, const juce::String& text)
@@ -59,6 +78,7 @@ namespace
         if (options.inputFile.has_value())
         {
             juce::String error;
+            require (ambient::isBoundedRegularFile (*options.inputFile, vexil::maximumInputFileBytes, error), error);
             double fileRate = 48000.0;
             auto audio = vexil::readWav (*options.inputFile, fileRate, error);
             require (audio.has_value(), error);
@@ -109,8 +129,8 @@ namespace
         }
         const auto program = options.program.has_value() ? std::optional<int> (findProgram (*plugin, *options.program))
                                                          : std::nullopt;
-        const auto state = options.stateIn.has_value() ? std::optional (readWholeFile (*options.stateIn)) : std::nullopt;
-        const auto preset = options.presetIn.has_value() ? std::optional (presetAsStateChunk (*options.presetIn))
+        const auto state = options.stateIn.has_value() ? std::optional (readStateFile (*options.stateIn)) : std::nullopt;
+        const auto preset = options.presetIn.has_value() ? std::optional (presetAsHostState (*options.presetIn))
                                                          : std::nullopt;
 
         if (options.monoInput)

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "ambient/BoundedFile.h"
+#include "ambient/Utf8.h"
 #include "host/ParameterLookup.h"
 
 namespace vexil
@@ -21,6 +23,64 @@ namespace
         if (equals <= 0 || text.substring (equals + 1).trim().isEmpty())
             return std::nullopt;
         return ParameterSetting { text.substring (0, equals).trim(), text.substring (equals + 1).trim(), std::nullopt };
+    }
+
+    constexpr double lastSample = 1.0e12;
+
+    // "SAMPLE" and "id=value" of an automation point, from --at or a line of an automation file.
+    std::optional<ParameterSetting> parseAutomationPoint (const juce::String& sampleText, const juce::String& settingText,
+                                                          juce::String& error)
+    {
+        const auto sample = parseNumber (sampleText);
+        if (! sample.has_value() || *sample < 0.0 || *sample > lastSample)
+        {
+            error = "--at: not a number from 0 to " + juce::String (lastSample) + ": " + sampleText;
+            return std::nullopt;
+        }
+
+        auto setting = parseSetting (settingText);
+        if (! setting.has_value())
+        {
+            error = "expected id=value: " + settingText;
+            return std::nullopt;
+        }
+        setting->sample = (juce::int64) *sample;
+        return setting;
+    }
+
+    // One "SAMPLE id=value" per line; blank lines and lines starting with '#' are skipped. An
+    // error names the file and the line.
+    bool readAutomationFile (const juce::File& file, std::vector<ParameterSetting>& settings, juce::String& error)
+    {
+        const auto data = ambient::readBoundedFile (file, maximumAutomationFileBytes, error);
+        if (! data.has_value())
+            return false;
+
+        const auto* text = static_cast<const char*> (data->getData());
+        if (! ambient::isValidUtf8 (text, data->getSize()))
+        {
+            error = "not a text file: " + file.getFullPathName();
+            return false;
+        }
+
+        const auto lines = juce::StringArray::fromLines (juce::String::fromUTF8 (text, (int) data->getSize()));
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const auto line = lines[i].trim();
+            if (line.isEmpty() || line.startsWithChar ('#'))
+                continue;
+
+            const auto space = line.indexOfAnyOf (" \t");
+            const auto point = parseAutomationPoint (space < 0 ? line : line.substring (0, space),
+                                                     space < 0 ? juce::String() : line.substring (space + 1), error);
+            if (! point.has_value())
+            {
+                error = file.getFileName() + ":" + juce::String (i + 1) + ": " + error;
+                return false;
+            }
+            settings.push_back (*point);
+        }
+        return true;
     }
 }
 
@@ -58,14 +118,19 @@ Sound
                          text the plug-in reads (time=1.5 s, division=1/8 D); also as a bare
                          id=value argument
   --at SAMPLE id=value   change a parameter at a sample position of the render (automation)
+  --automation FILE      automation points from a text file, one "SAMPLE id=value" per line, as
+                         for --at (blank lines and lines starting with # are skipped)
   --save-state FILE      save the host state chunk after rendering
 
 Output
   --output FILE.wav      where to write the 32-bit float stereo result (default: vexil-render.wav)
   --help                 this text
 
-Errors (a missing or unreadable file, an unknown parameter or program, a malformed number) print
-one line on stderr, exit with a non-zero code and write no output file.
+Files read must be regular files of at most 16 MiB (--load-state), 1 MiB (--preset), 64 MiB
+(--automation) or 4 GiB (--input).
+
+Errors (a missing, unreadable or oversized file, an unknown parameter or program, a malformed
+number) print one line on stderr, exit with a non-zero code and write no output file.
 )";
 }
 
@@ -154,16 +219,25 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
         else if (argument == "--save-state")                VEXIL_TAKE (options.stateOut, fileArgument (argument))
         else if (argument == "--preset")                    VEXIL_TAKE (options.presetIn, fileArgument (argument))
         else if (argument == "--output")                    VEXIL_TAKE (options.outputFile, fileArgument (argument))
-        else if (argument == "--set" || argument == "--at" || ! argument.startsWith ("--"))
+        else if (argument == "--automation")
         {
-            std::optional<juce::int64> sample;
-            if (argument == "--at")
-            {
-                double position = 0;
-                VEXIL_TAKE (position, nextNumber (argument, 0.0, 1.0e12))
-                sample = (juce::int64) position;
-            }
-
+            juce::File file;
+            VEXIL_TAKE (file, fileArgument (argument))
+            if (! readAutomationFile (file, options.settings, error))
+                return std::nullopt;
+        }
+        else if (argument == "--at")
+        {
+            juce::String sample, text;
+            VEXIL_TAKE (sample, nextValue (argument))
+            VEXIL_TAKE (text, nextValue (argument))
+            const auto point = parseAutomationPoint (sample, text, error);
+            if (! point.has_value())
+                return std::nullopt;
+            options.settings.push_back (*point);
+        }
+        else if (argument == "--set" || ! argument.startsWith ("--"))
+        {
             juce::String text = argument;
             if (argument.startsWith ("--"))
                 VEXIL_TAKE (text, nextValue (argument))
@@ -174,7 +248,6 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
                 error = "expected id=value: " + text;
                 return std::nullopt;
             }
-            setting->sample = sample;
             options.settings.push_back (*setting);
         }
         else

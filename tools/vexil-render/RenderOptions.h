@@ -41,7 +41,13 @@ struct RenderOptions
     juce::File outputFile;
 };
 
-// Reads the command line; on a malformed option fills `error` and returns nothing.
+// Files larger than these are refused before they are read.
+inline constexpr juce::int64 maximumStateFileBytes = 16 << 20;
+inline constexpr juce::int64 maximumAutomationFileBytes = 64 << 20;
+inline constexpr juce::int64 maximumInputFileBytes = (juce::int64) 4 << 30;
+
+// Reads the command line, and the automation files it names; on a malformed option or line fills
+// `error` and returns nothing.
 std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, const juce::File& defaultPlugin,
                                                  juce::String& error);
 

@@ -1,0 +1,60 @@
+#include "SoundTestSupport.h"
+
+#include <thread>
+
+namespace vexil::test
+{
+namespace
+{
+
+struct ChangeRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        calls.push_back ({ details.programChanged, juce::MessageManager::existsAndIsCurrentThread() });
+    }
+
+    struct Call { bool programChanged, onMessageThread; };
+    std::vector<Call> calls;
+};
+
+TEST (HostNotifications, ReachTheHostOnTheMessageThreadOnly)
+{
+    SmallProcessor processor;
+    ChangeRecorder recorder;
+    processor.addListener (&recorder);
+
+    processor.setCurrentProgram (1);
+    ASSERT_EQ (recorder.calls.size(), 1u) << "on the message thread the host hears at once";
+    EXPECT_TRUE (recorder.calls[0].programChanged);
+
+    // Program loads on a host thread: merged into one notification, sent from the message thread.
+    std::thread host ([&processor]
+    {
+        for (const auto program : { 2, 1, 2 })
+            processor.setCurrentProgram (program);
+    });
+    host.join();
+    EXPECT_EQ (recorder.calls.size(), 1u);
+
+    runMessageLoop();
+    ASSERT_EQ (recorder.calls.size(), 2u);
+    EXPECT_TRUE (recorder.calls[1].programChanged);
+    EXPECT_TRUE (recorder.calls[1].onMessageThread);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+
+    processor.removeListener (&recorder);
+}
+
+TEST (HostNotifications, APostedNotificationOutlivesNoProcessor)
+{
+    auto processor = std::make_unique<SmallProcessor>();
+    std::thread host ([&processor] { processor->setCurrentProgram (1); });
+    host.join();
+    processor.reset();
+    runMessageLoop();
+}
+
+} // namespace
+} // namespace vexil::test
