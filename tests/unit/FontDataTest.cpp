@@ -63,7 +63,9 @@ TEST (FontData, DataThatIsNotAWholeFontIsCopiedUnchanged)
         const auto copy = qv::withUnifiedLineMetrics (font.getData(), size);
         ASSERT_EQ (copy.getSize(), size);
         if (size > 0) // an empty block's data is null, which memcmp may not be given
+        {
             EXPECT_EQ (std::memcmp (copy.getData(), font.getData(), size), 0) << size << " bytes: tables reach past the end";
+        }
     }
 
     auto garbled = font;
