@@ -3,6 +3,8 @@
 #include "Utf8.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace ambient
@@ -112,15 +114,20 @@ namespace
             return true;
         }
 
-        // Zero or more `name="value"` pairs, each after white space; stops before '>', "/>" or "?>".
+        // Zero or more `name="value"` pairs, each after white space and each name once (the
+        // framework would keep both of a repeated attribute, and a reader would see only one);
+        // stops before '>', "/>" or "?>".
         bool scanAttributes()
         {
+            attributeNames.clear();
             for (;;)
             {
                 const auto spaced = skipWhiteSpace();
                 if (p == end || *p == '>' || *p == '/' || *p == '?')
                     return true;
-                if (! spaced || ! scanName())
+                const auto* name = p;
+                if (! spaced || ! scanName()
+                    || ! attributeNames.emplace (reinterpret_cast<const char*> (name), nameLength).second)
                     return false;
                 skipWhiteSpace();
                 if (! consume ("="))
@@ -213,6 +220,7 @@ namespace
         const unsigned char* const end;
         const XmlRules& rules;
         size_t nameLength = 0;
+        std::unordered_set<std::string_view> attributeNames;
     };
 }
 

@@ -90,6 +90,7 @@ int main (int argc, char** argv)
             { "huge-numbers", "<PARAMS preset=\"1e99999999999\"><PARAM id=\"time\" value=\"1e99999999999\"/>"
                               "<VARY time=\"1e99999999999\" qv_rate=\"99999999999999999999\"/></PARAMS>" },
             { "not-utf8", "<PARAMS x=\"\xff\"/>" },
+            { "repeated-attribute", "<PARAMS><PARAM id=\"mix\" value=\"x\" value=\"1e2222222222\"/></PARAMS>" },
         };
         for (const auto& [name, text] : regressions)
         {

@@ -24,8 +24,9 @@ juce::MemoryBlock chunkOfText (const std::string& text)
 }
 
 // Documents that once crashed or hung the loader: nesting past the parser's stack, markup inside
-// a start tag that a simpler scan takes for a self-closing tag, and a processing instruction
-// followed by text, on which the framework's parser loops forever.
+// a start tag that a simpler scan takes for a self-closing tag, a processing instruction
+// followed by text, on which the framework's parser loops forever, and a repeated attribute whose
+// second value only the framework's own number reading would see.
 std::vector<std::pair<const char*, std::string>> hostileDocuments()
 {
     const auto repeated = [] (const std::string& tag)
@@ -38,7 +39,8 @@ std::vector<std::pair<const char*, std::string>> hostileDocuments()
     return { { "plain nesting", repeated ("<a>") },
              { "comment in a tag", repeated ("<a<!--/>-->>") },
              { "instruction in a tag", repeated ("<a<?/>?>>") },
-             { "instruction before text", "<PARAMS><?a?>b</PARAMS>" } };
+             { "instruction before text", "<PARAMS><?a?>b</PARAMS>" },
+             { "repeated attribute", "<PARAMS><PARAM id=\"mix\" value=\"x\" value=\"1e2222222222\"/></PARAMS>" } };
 }
 
 // A processor with a recorded history, in a documents folder of its own.

@@ -25,6 +25,8 @@ TEST (SafeXml, AcceptsOnlyPlainXmlWithinTheDepth)
         { "<a></a><a></a>", false },
         { "<a>", false },
         { "<a x=\"1\"y=\"2\"/>", false },
+        { "<a x=\"1\" x=\"2\"/>", false },
+        { "<a x=\"1\" xx=\"2\"><b x=\"3\"/></a>", true },
         { "<a x=\"<\"/>", false },
         { "<a x=\"&bogus;\"/>", false },
         { "<a x=\"&#0;\"/>", false },
