@@ -45,8 +45,8 @@ for target in state preset; do
 done
 echo "total: $executed executions in $((SECONDS - started)) s"
 
-if [ "$failed" != 0 ] || compgen -G "$out/*-crash-*" > /dev/null || compgen -G "$out/*-leak-*" > /dev/null \
-        || compgen -G "$out/*-timeout-*" > /dev/null || compgen -G "$out/*-oom-*" > /dev/null; then
+# libFuzzer exits non-zero on any crash, leak, timeout or out-of-memory input, after saving it.
+if [ "$failed" != 0 ]; then
     echo "fuzz-long: a target failed; see $out/state.log, $out/preset.log and the inputs saved beside them" >&2
     exit 1
 fi
