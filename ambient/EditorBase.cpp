@@ -3,6 +3,7 @@
 #include "qv/Backdrop.h"
 #include "qv/ComponentProperties.h"
 #include "qv/Palette.h"
+#include "qv/ScreenReaderTraverser.h"
 #include "qv/SharedDrawing.h"
 #include "qv/Typefaces.h"
 
@@ -50,11 +51,76 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
 
     helpBar.idleText = processor.getDescription();
     addAndMakeVisible (helpBar);
+
+    // Tab and Shift-Tab go round the editor's controls: the header bars first, then whatever a
+    // derived editor orders after them.
+    setTitle (processor.getName());
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    presetBar.setExplicitFocusOrder (1);
+    randomBar.setExplicitFocusOrder (2);
+    addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 EditorBase::~EditorBase()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setLookAndFeel (nullptr);
+}
+
+void EditorBase::focusOfChildComponentChanged (FocusChangeType)
+{
+    focusRing.update (*this);
+}
+
+void EditorBase::globalFocusChanged (juce::Component*)
+{
+    focusRing.update (*this);
+}
+
+void EditorBase::mouseDown (const juce::MouseEvent&)
+{
+    // A click anywhere in the window ends the keyboard's turn: no control shows a ring.
+    focusRing.setKeyboardTurn (false);
+    focusRing.update (*this);
+}
+
+std::unique_ptr<juce::ComponentTraverser> EditorBase::createFocusTraverser()
+{
+    return std::make_unique<qv::ScreenReaderTraverser>();
+}
+
+bool EditorBase::keyPressed (const juce::KeyPress& key)
+{
+    auto* focused = getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! isParentOf (focused))
+        return false;
+
+    // Tab and Shift-Tab start the keyboard's turn, in which the focused control shows its ring.
+    const auto mods = key.getModifiers();
+    if (key.isKeyCode (juce::KeyPress::tabKey) && ! (mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()))
+    {
+        focusRing.setKeyboardTurn (true);
+        focused->moveKeyboardFocusToSibling (! key.getModifiers().isShiftDown());
+        focusRing.update (*this);
+        return true;
+    }
+
+    // Escape hands the keyboard back to the host.
+    if (key == juce::KeyPress::escapeKey)
+    {
+        focused->giveAwayKeyboardFocus();
+        return true;
+    }
+
+    // Return presses a button by JUCE's own handling; Space does too.
+    if (auto* button = dynamic_cast<juce::Button*> (focused); button != nullptr && key == juce::KeyPress::spaceKey)
+    {
+        if (button->isEnabled())
+            button->triggerClick();
+        return true;
+    }
+    return false;
 }
 
 void EditorBase::paintContent (juce::Graphics&, juce::Rectangle<int>) {}

@@ -4,6 +4,7 @@
 #include "BaseProcessor.h"
 #include "PresetBar.h"
 #include "RandomBar.h"
+#include "qv/FocusRing.h"
 #include "qv/HelpBar.h"
 #include "qv/SectionDice.h"
 #include "qv/layout/Layout.h"
@@ -19,7 +20,7 @@ namespace ambient
 // The editor is repainted whole many times a second, so everything that changes only with the
 // size (backdrop, gradients, header, title, brand and whatever paintCachedContent draws) is painted
 // once per size and pixel scale into an image that each frame blits.
-class EditorBase : public juce::AudioProcessorEditor
+class EditorBase : public juce::AudioProcessorEditor, private juce::FocusChangeListener
 {
 public:
     explicit EditorBase (BaseProcessor& processor);
@@ -51,6 +52,13 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;
+
+    // The control that shows the keyboard focus ring, or null.
+    juce::Component* getKeyboardFocusRinged() const noexcept { return focusRing.getRinged(); }
 
     // The title drawn at the left of the header and the subtitle shown beside it on wide designs.
     static juce::String titleFor (const juce::AudioProcessor& processor);
@@ -66,8 +74,10 @@ public:
 
 private:
     void paintWindowSurface (juce::Graphics& g, float s);
+    void globalFocusChanged (juce::Component* focused) override;
 
     const juce::String title;
+    qv::KeyboardFocusRing focusRing;
     juce::Image cachedBackground;
     float cachedPixelScale = 0.0f;
 
