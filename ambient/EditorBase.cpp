@@ -52,10 +52,12 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
     helpBar.idleText = processor.getDescription();
     addAndMakeVisible (helpBar);
 
-    // Tab and Shift-Tab go round the editor's controls: the header bars first, then whatever a
-    // derived editor orders after them.
+    // Tab and Shift-Tab visit the editor's controls: the header bars first, then whatever a
+    // derived editor orders after them. The editor groups them for a screen reader but leaves
+    // the Tab order open to the window around it, so Tab comes in from a host's or the
+    // Standalone's own controls.
     setTitle (processor.getName());
-    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    setFocusContainerType (FocusContainerType::focusContainer);
     presetBar.setExplicitFocusOrder (1);
     randomBar.setExplicitFocusOrder (2);
     addMouseListener (this, true);
@@ -64,18 +66,60 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
 
 EditorBase::~EditorBase()
 {
+    if (auto* w = window.getComponent())
+        w->removeKeyListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     setLookAndFeel (nullptr);
 }
 
-void EditorBase::focusOfChildComponentChanged (FocusChangeType)
+void EditorBase::focusOfChildComponentChanged (FocusChangeType cause)
 {
+    // Focus that arrives from outside by Tab starts the keyboard's turn too.
+    if (cause == focusChangedByTabKey)
+        focusRing.setKeyboardTurn (true);
     focusRing.update (*this);
 }
 
 void EditorBase::globalFocusChanged (juce::Component*)
 {
     focusRing.update (*this);
+}
+
+void EditorBase::childrenChanged()
+{
+    // The resize corner (made anew whenever the limits change) works by mouse only; a screen
+    // reader has nothing to read there.
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            child->setAccessible (false);
+}
+
+void EditorBase::parentHierarchyChanged()
+{
+    auto* top = getTopLevelComponent();
+    if (top == this || top == window.getComponent())
+        return;
+    if (auto* w = window.getComponent())
+        w->removeKeyListener (this);
+    window = top;
+    top->addKeyListener (this);
+}
+
+bool EditorBase::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+    auto* focused = getCurrentlyFocusedComponent();
+    if (! key.isKeyCode (juce::KeyPress::tabKey) || mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()
+        || (focused != nullptr && (focused->getParentComponent() != nullptr || isParentOf (focused))))
+        return false;
+
+    const auto controls = createKeyboardFocusTraverser()->getAllComponents (this);
+    if (controls.empty())
+        return false;
+    focusRing.setKeyboardTurn (true);
+    (mods.isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
+    focusRing.update (*this);
+    return true;
 }
 
 void EditorBase::mouseDown (const juce::MouseEvent&)

@@ -20,7 +20,7 @@ namespace ambient
 // The editor is repainted whole many times a second, so everything that changes only with the
 // size (backdrop, gradients, header, title, brand and whatever paintCachedContent draws) is painted
 // once per size and pixel scale into an image that each frame blits.
-class EditorBase : public juce::AudioProcessorEditor, private juce::FocusChangeListener
+class EditorBase : public juce::AudioProcessorEditor, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     explicit EditorBase (BaseProcessor& processor);
@@ -54,6 +54,8 @@ public:
     void resized() override;
     void focusOfChildComponentChanged (FocusChangeType cause) override;
     void mouseDown (const juce::MouseEvent& e) override;
+    void parentHierarchyChanged() override;
+    void childrenChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
     std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;
 
@@ -75,6 +77,12 @@ public:
 private:
     void paintWindowSurface (juce::Graphics& g, float s);
     void globalFocusChanged (juce::Component* focused) override;
+
+    // Tab pressed in the window around the editor while nothing inside has the focus: the
+    // keyboard comes in at the first control (Shift-Tab: the last).
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+    juce::Component::SafePointer<juce::Component> window;
 
     const juce::String title;
     qv::KeyboardFocusRing focusRing;

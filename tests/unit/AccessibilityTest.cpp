@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 namespace
@@ -181,6 +182,7 @@ TEST_F (AccessibilityTest, EveryControlHasAUniqueTitleARoleAndItsSection)
     juce::StringArray titles;
     for (const auto& node : nodes)
     {
+        EXPECT_TRUE (node.title.isNotEmpty()) << "every element is named";
         if (! isInteractive (node.role))
             continue;
         EXPECT_TRUE (node.title.isNotEmpty());
@@ -203,6 +205,24 @@ TEST_F (AccessibilityTest, EveryControlHasAUniqueTitleARoleAndItsSection)
     EXPECT_EQ (find (nodes, "Help")->value, processor.getDescription());
     EXPECT_EQ (find (nodes, "Tape memory")->description, "Delay time 375 ms, not frozen, 0 read heads active");
     EXPECT_EQ (nodes.front().title, "Previous preset") << "the header reads first";
+
+    // VEXIL_PRINT_ACCESSIBILITY_TREE=1 prints the tree as a table, as a screen reader meets it.
+    if (juce::SystemStats::getEnvironmentVariable ("VEXIL_PRINT_ACCESSIBILITY_TREE", {}).isNotEmpty())
+    {
+        const std::map<Role, const char*> roleNames {
+            { Role::button, "button" },   { Role::toggleButton, "toggle button" }, { Role::radioButton, "radio button" },
+            { Role::comboBox, "combo box" }, { Role::slider, "slider" },          { Role::editableText, "editable text" },
+            { Role::group, "group" },     { Role::image, "image" },                { Role::staticText, "static text" },
+        };
+        std::cout << "| group | title | role | value | enabled | description |\n|---|---|---|---|---|---|\n";
+        for (const auto& node : nodes)
+        {
+            const auto role = roleNames.find (node.role);
+            std::cout << "| " << node.group << " | " << node.title << " | "
+                      << (role != roleNames.end() ? role->second : "other") << " | " << node.value << " | "
+                      << (node.enabled ? "yes" : "no") << " | " << node.description << " |\n";
+        }
+    }
 }
 
 TEST_F (AccessibilityTest, ValuesReadAsThePillsShowThem)
@@ -270,6 +290,31 @@ TEST_F (AccessibilityTest, TabVisitsTheControlsInReadingOrder)
         press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
         EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &focusTarget ("output")) << "Shift-Tab goes back";
     }
+}
+
+TEST_F (AccessibilityTest, TabFromTheWindowAroundTheEditorComesIn)
+{
+    // As in the Standalone or a host's wrapper: the window holds the focus, the editor none.
+    editor->removeFromDesktop();
+    juce::Component window;
+    window.setWantsKeyboardFocus (true);
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_TRUE (focus (window));
+
+    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    EXPECT_TRUE (editor->presetBar.previousButton.hasKeyboardFocus (false));
+    EXPECT_TRUE (qv::showsFocusRing (editor->presetBar.previousButton));
+
+    ASSERT_TRUE (focus (window));
+    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (focusTarget ("output").hasKeyboardFocus (false)) << "Shift-Tab comes in at the end";
+
+    window.removeChildComponent (editor.get());
+    window.removeFromDesktop();
+    editor->addToDesktop (0);
 }
 
 TEST_F (AccessibilityTest, KeysChangeParametersAsOneHostGestureEach)

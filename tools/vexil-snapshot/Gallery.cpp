@@ -254,7 +254,7 @@ namespace
         qv::setFocusRing (knob.slider, true);
 
         const auto y = top + 20.0f;
-        auto& button = sheet.add<ambient::ParamButton> ({ 120, y, 84, 24 }, processor, "flip", juce::String());
+        auto& button = sheet.add<ambient::ParamButton> ({ 120, y, 84, 24 }, processor, "freeze", juce::String());
         auto& toggle = sheet.add<juce::ToggleButton> ({ 220, y, 92, 22 }, "Sync");
         auto& segments = sheet.add<qv::ChoiceButtons> ({ 330, y, 120, 22 }, juce::StringArray { "Left", "Right" });
         segments.setSelectedIndex (1);
