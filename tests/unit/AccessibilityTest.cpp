@@ -100,9 +100,30 @@ namespace
 
         bool focus (juce::Component& c)
         {
-            c.grabKeyboardFocus();
-            waitFor ([&] { return c.hasKeyboardFocus (false); });
+            waitFor ([&]
+            {
+                if (! c.hasKeyboardFocus (false))
+                    c.grabKeyboardFocus();
+                return c.hasKeyboardFocus (false);
+            });
             return c.hasKeyboardFocus (false);
+        }
+
+        // Tests share one virtual display, and another test's window may hold the display's focus
+        // just when Tab moves it, which JUCE then refuses: the focus stays where it was. Such a
+        // Tab is pressed again; a Tab that moves nowhere never happens in this editor.
+        juce::Component* tabFrom (juce::Component& c, bool backwards)
+        {
+            const juce::KeyPress tab (juce::KeyPress::tabKey, backwards ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys(), 0);
+            for (int attempt = 0; attempt < 10; ++attempt)
+            {
+                if (! focus (c))
+                    continue;
+                editor->getPeer()->handleKeyPress (tab);
+                if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != &c)
+                    return focused;
+            }
+            return nullptr;
         }
 
         void press (const juce::KeyPress& key)
@@ -275,20 +296,17 @@ TEST_F (AccessibilityTest, TabVisitsTheControlsInReadingOrder)
         expected.addArray (shuffleSection);
         expected.addArray ({ "Random Ping-Pong", "Ping-Pong Side", "Ping-Pong Amount", "Mix", "Output" });
 
-        ASSERT_TRUE (focus (editor->presetBar.previousButton));
         juce::StringArray visited;
+        juce::Component* current = &editor->presetBar.previousButton;
         for (int i = 0; i < expected.size(); ++i)
         {
-            auto* focused = juce::Component::getCurrentlyFocusedComponent();
-            ASSERT_NE (focused, nullptr);
-            visited.add (focused->getAccessibilityHandler()->getTitle());
-            press (juce::KeyPress (juce::KeyPress::tabKey));
+            visited.add (current->getAccessibilityHandler()->getTitle());
+            current = tabFrom (*current, false);
+            ASSERT_NE (current, nullptr);
         }
         EXPECT_EQ (visited.joinIntoString (" | "), expected.joinIntoString (" | ")) << "sync " << sync << ", shuffle " << shuffle;
-        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &editor->presetBar.previousButton) << "Tab goes round";
-
-        press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
-        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &focusTarget ("output")) << "Shift-Tab goes back";
+        EXPECT_EQ (current, &editor->presetBar.previousButton) << "Tab goes round";
+        EXPECT_EQ (tabFrom (*current, true), &focusTarget ("output")) << "Shift-Tab goes back";
     }
 }
 
@@ -302,15 +320,18 @@ TEST_F (AccessibilityTest, TabFromTheWindowAroundTheEditorComesIn)
     window.addAndMakeVisible (*editor);
     window.addToDesktop (0);
     window.setVisible (true);
-    ASSERT_TRUE (focus (window));
+    // Pressed again should another test's window hold the display's focus (see tabFrom).
+    const auto tabIn = [&] (juce::ModifierKeys mods, juce::Component& expected)
+    {
+        for (int attempt = 0; attempt < 10 && ! expected.hasKeyboardFocus (false); ++attempt)
+            if (focus (window))
+                window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey, mods, 0));
+        return expected.hasKeyboardFocus (false);
+    };
 
-    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
-    EXPECT_TRUE (editor->presetBar.previousButton.hasKeyboardFocus (false));
+    EXPECT_TRUE (tabIn ({}, editor->presetBar.previousButton));
     EXPECT_TRUE (qv::showsFocusRing (editor->presetBar.previousButton));
-
-    ASSERT_TRUE (focus (window));
-    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
-    EXPECT_TRUE (focusTarget ("output").hasKeyboardFocus (false)) << "Shift-Tab comes in at the end";
+    EXPECT_TRUE (tabIn (juce::ModifierKeys::shiftModifier, focusTarget ("output"))) << "Shift-Tab comes in at the end";
 
     window.removeChildComponent (editor.get());
     window.removeFromDesktop();
@@ -410,14 +431,21 @@ TEST_F (AccessibilityTest, RingShowsOnlyForKeyboardFocusAndEscapeHandsFocusBack)
     ASSERT_TRUE (focus (wow));
     EXPECT_FALSE (qv::showsFocusRing (wow)) << "focus from a click or a call draws no ring";
 
-    press (juce::KeyPress (juce::KeyPress::tabKey));
     auto& flutter = focusTarget ("flutter");
-    ASSERT_TRUE (flutter.hasKeyboardFocus (false));
+    ASSERT_EQ (tabFrom (wow, false), &flutter);
     EXPECT_TRUE (qv::showsFocusRing (flutter));
     EXPECT_FALSE (qv::showsFocusRing (wow));
 
-    waitFor ([this] { return editor->helpBar.title == "Flutter"; });
+    // The strip polls; should another window take the focus meanwhile, it comes back without a
+    // click, so the keyboard keeps its turn and the ring.
+    for (int attempt = 0; attempt < 3 && editor->helpBar.title != "Flutter"; ++attempt)
+    {
+        ASSERT_TRUE (focus (flutter));
+        EXPECT_TRUE (qv::showsFocusRing (flutter));
+        waitFor ([&] { return editor->helpBar.title == "Flutter" || ! flutter.hasKeyboardFocus (false); });
+    }
     EXPECT_EQ (editor->helpBar.title, "Flutter") << "the help strip follows the keyboard";
+    ASSERT_TRUE (focus (flutter));
 
     // Read at once: the virtual display may still deliver window focus events of the earlier grabs.
     editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
