@@ -97,12 +97,13 @@ void EditorBase::childrenChanged()
 void EditorBase::parentHierarchyChanged()
 {
     auto* top = getTopLevelComponent();
-    if (top == this || top == window.getComponent())
+    if (top == window.getComponent())
         return;
     if (auto* w = window.getComponent())
         w->removeKeyListener (this);
-    window = top;
-    top->addKeyListener (this);
+    window = top != this ? top : nullptr;
+    if (window != nullptr)
+        top->addKeyListener (this);
 }
 
 bool EditorBase::keyPressed (const juce::KeyPress& key, juce::Component*)
