@@ -3,6 +3,7 @@
 #include "qv/Backdrop.h"
 #include "qv/ComponentProperties.h"
 #include "qv/Palette.h"
+#include "qv/ScreenReaderTraverser.h"
 #include "qv/SharedDrawing.h"
 #include "qv/Typefaces.h"
 
@@ -50,11 +51,121 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
 
     helpBar.idleText = processor.getDescription();
     addAndMakeVisible (helpBar);
+
+    // Tab and Shift-Tab visit the editor's controls: the header bars first, then whatever a
+    // derived editor orders after them. The editor groups them for a screen reader but leaves
+    // the Tab order open to the window around it, so Tab comes in from a host's or the
+    // Standalone's own controls.
+    setTitle (processor.getName());
+    setFocusContainerType (FocusContainerType::focusContainer);
+    presetBar.setExplicitFocusOrder (1);
+    randomBar.setExplicitFocusOrder (2);
+    addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 EditorBase::~EditorBase()
 {
+    if (auto* w = window.getComponent())
+        w->removeKeyListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setLookAndFeel (nullptr);
+}
+
+void EditorBase::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    // Focus that arrives from outside by Tab starts the keyboard's turn too.
+    if (cause == focusChangedByTabKey)
+        focusRing.setKeyboardTurn (true);
+    focusRing.update (*this);
+}
+
+void EditorBase::globalFocusChanged (juce::Component*)
+{
+    focusRing.update (*this);
+}
+
+void EditorBase::childrenChanged()
+{
+    // The resize corner (made anew whenever the limits change) works by mouse only; a screen
+    // reader has nothing to read there.
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            child->setAccessible (false);
+}
+
+void EditorBase::parentHierarchyChanged()
+{
+    auto* top = getTopLevelComponent();
+    if (top == window.getComponent())
+        return;
+    if (auto* w = window.getComponent())
+        w->removeKeyListener (this);
+    window = top != this ? top : nullptr;
+    if (window != nullptr)
+        top->addKeyListener (this);
+}
+
+bool EditorBase::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+    auto* focused = getCurrentlyFocusedComponent();
+    if (! key.isKeyCode (juce::KeyPress::tabKey) || mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()
+        || (focused != nullptr && (focused->getParentComponent() != nullptr || isParentOf (focused))))
+        return false;
+
+    const auto controls = createKeyboardFocusTraverser()->getAllComponents (this);
+    if (controls.empty())
+        return false;
+    focusRing.setKeyboardTurn (true);
+    (mods.isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
+    focusRing.update (*this);
+    return true;
+}
+
+void EditorBase::mouseDown (const juce::MouseEvent&)
+{
+    // A click anywhere in the window ends the keyboard's turn: no control shows a ring.
+    focusRing.setKeyboardTurn (false);
+    focusRing.update (*this);
+}
+
+std::unique_ptr<juce::ComponentTraverser> EditorBase::createFocusTraverser()
+{
+    return std::make_unique<qv::ScreenReaderTraverser>();
+}
+
+bool EditorBase::keyPressed (const juce::KeyPress& key)
+{
+    auto* focused = getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! isParentOf (focused))
+        return false;
+
+    // Tab and Shift-Tab start the keyboard's turn, in which the focused control shows its ring.
+    const auto mods = key.getModifiers();
+    if (key.isKeyCode (juce::KeyPress::tabKey) && ! (mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()))
+    {
+        focusRing.setKeyboardTurn (true);
+        focused->moveKeyboardFocusToSibling (! key.getModifiers().isShiftDown());
+        focusRing.update (*this);
+        return true;
+    }
+
+    // Escape hands the keyboard back to the host.
+    if (key == juce::KeyPress::escapeKey)
+    {
+        focused->giveAwayKeyboardFocus();
+        return true;
+    }
+
+    // Return presses a button by JUCE's own handling; Space does too.
+    if (auto* button = dynamic_cast<juce::Button*> (focused); button != nullptr && key == juce::KeyPress::spaceKey)
+    {
+        if (button->isEnabled())
+            button->triggerClick();
+        return true;
+    }
+    return false;
 }
 
 void EditorBase::paintContent (juce::Graphics&, juce::Rectangle<int>) {}

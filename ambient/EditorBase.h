@@ -4,6 +4,7 @@
 #include "BaseProcessor.h"
 #include "PresetBar.h"
 #include "RandomBar.h"
+#include "qv/FocusRing.h"
 #include "qv/HelpBar.h"
 #include "qv/SectionDice.h"
 #include "qv/layout/Layout.h"
@@ -19,7 +20,7 @@ namespace ambient
 // The editor is repainted whole many times a second, so everything that changes only with the
 // size (backdrop, gradients, header, title, brand and whatever paintCachedContent draws) is painted
 // once per size and pixel scale into an image that each frame blits.
-class EditorBase : public juce::AudioProcessorEditor
+class EditorBase : public juce::AudioProcessorEditor, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     explicit EditorBase (BaseProcessor& processor);
@@ -51,6 +52,15 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void parentHierarchyChanged() override;
+    void childrenChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;
+
+    // The control that shows the keyboard focus ring, or null.
+    juce::Component* getKeyboardFocusRinged() const noexcept { return focusRing.getRinged(); }
 
     // The title drawn at the left of the header and the subtitle shown beside it on wide designs.
     static juce::String titleFor (const juce::AudioProcessor& processor);
@@ -66,8 +76,16 @@ public:
 
 private:
     void paintWindowSurface (juce::Graphics& g, float s);
+    void globalFocusChanged (juce::Component* focused) override;
+
+    // Tab pressed in the window around the editor while nothing inside has the focus: the
+    // keyboard comes in at the first control (Shift-Tab: the last).
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+    juce::Component::SafePointer<juce::Component> window;
 
     const juce::String title;
+    qv::KeyboardFocusRing focusRing;
     juce::Image cachedBackground;
     float cachedPixelScale = 0.0f;
 

@@ -120,8 +120,13 @@ namespace ambient
 
     juce::String Knob::varyText() const
     {
-        const auto percent = slider.hasVaryGestures() ? juce::roundToInt (100.0f * slider.getRange()) : 0;
-        return juce::String::fromUTF8 ("Vary \xc2\xb1") + juce::String (percent) + " %";
+        return slider.varyText();
+    }
+
+    std::unique_ptr<juce::AccessibilityHandler> Knob::createAccessibilityHandler()
+    {
+        // The slider inside speaks for the knob, under the knob's title.
+        return createIgnoredAccessibilityHandler (*this);
     }
 
     void Knob::updateLabel()

@@ -39,6 +39,7 @@ namespace ambient
         void sliderValueChanged (juce::Slider*) override;
         void sliderDragStarted (juce::Slider*) override;
         void sliderDragEnded (juce::Slider*) override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
         // The slider's text with "Vary ±N %" while a vary range is shown; what the value row shows.
         juce::String varyText() const;

@@ -2,6 +2,7 @@
 
 #include "BaseProcessor.h"
 
+#include "qv/ButtonAccessibility.h"
 #include "qv/HelpTexts.h"
 
 namespace ambient
@@ -22,4 +23,9 @@ namespace ambient
     }
 
     ParamButton::~ParamButton() = default;
+
+    std::unique_ptr<juce::AccessibilityHandler> ParamButton::createAccessibilityHandler()
+    {
+        return std::make_unique<qv::ToggleAccessibilityHandler> (*this, juce::AccessibilityRole::toggleButton);
+    }
 }

@@ -17,6 +17,9 @@ namespace ambient
         ParamButton (BaseProcessor& processor, const juce::String& parameterID, const juce::String& caption);
         ~ParamButton() override;
 
+        // A switch: a toggle button to a screen reader.
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     private:
         std::unique_ptr<juce::ButtonParameterAttachment> attachment;
 

@@ -2,6 +2,7 @@
 
 #include "FolderBrowser.h"
 #include "UserPresets.h"
+#include "qv/FocusRing.h"
 #include "qv/HelpTexts.h"
 #include "qv/Palette.h"
 #include "qv/Typefaces.h"
@@ -23,6 +24,9 @@ void PresetBar::NameButton::paintButton (juce::Graphics& g, bool highlighted, bo
     g.setColour (highlighted ? juce::Colours::white : qv::palette::cream);
     g.setFont (fontFor ((float) getHeight()));
     g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1, 0.8f);
+
+    if (qv::showsFocusRing (*this))
+        qv::drawFocusRing (g, getLocalBounds().toFloat(), 0.25f * (float) getHeight(), qv::focusRingWidth ((float) getHeight()));
 }
 
 //==============================================================================
@@ -57,6 +61,9 @@ PresetBar::~PresetBar()
 void PresetBar::refresh()
 {
     nameButton.setButtonText (processor.getPresetName());
+    nameButton.setTitle ("Preset: " + processor.getPresetName());
+    if (auto* handler = nameButton.getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::titleChanged);
     if (centred)
         resized();
     repaint();
@@ -172,6 +179,13 @@ void PresetBar::showSaveDialog()
                                                                               dialog->getTextEditorContents ("category"));
                                  }),
                              true);
+
+    // Typing replaces the name at once; Return saves under what was typed.
+    if (auto* name = dialog->getTextEditor ("name"))
+    {
+        name->grabKeyboardFocus();
+        name->selectAll();
+    }
 }
 
 } // namespace ambient

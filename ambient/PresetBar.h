@@ -49,6 +49,12 @@ public:
     // The save dialog while it is open, for callers that close it with the bar.
     juce::AlertWindow* getSaveDialog() const noexcept { return saveDialog.getComponent(); }
 
+    // The bar only holds its buttons; a screen reader sees them, not the bar.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return createIgnoredAccessibilityHandler (*this);
+    }
+
     BaseProcessor& processor;
     bool centred = false;
     qv::IconButton previousButton { "prev", 2 };

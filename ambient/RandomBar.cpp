@@ -1,6 +1,7 @@
 #include "RandomBar.h"
 
 #include "VaryRates.h"
+#include "qv/FocusRing.h"
 #include "qv/HelpTexts.h"
 #include "qv/Palette.h"
 #include "qv/Typefaces.h"
@@ -137,6 +138,12 @@ void RandomBar::resized()
 
     if (compactLayout)
         amountLabel.setFont (qv::fontOf (qv::uiTypeface(), 12.0f * (float) h / 22.0f));
+}
+
+void RandomBar::paintOverChildren (juce::Graphics& g)
+{
+    if (amountLabel.isVisible() && qv::showsFocusRing (amountLabel))
+        qv::drawFocusRing (g, amountLabel.getBounds().toFloat(), 0.25f * (float) getHeight(), qv::focusRingWidth ((float) getHeight()));
 }
 
 } // namespace ambient

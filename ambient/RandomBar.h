@@ -2,6 +2,8 @@
 
 #include "BaseProcessor.h"
 #include "qv/IconButton.h"
+#include "qv/TitledComboBox.h"
+#include "qv/ValueLabel.h"
 
 namespace ambient
 {
@@ -22,13 +24,22 @@ public:
 
     void resized() override;
 
+    // Draws the amount label's focus ring, which the label's own drawing does not know.
+    void paintOverChildren (juce::Graphics& g) override;
+
+    // The bar only holds its controls; a screen reader sees them, not the bar.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return createIgnoredAccessibilityHandler (*this);
+    }
+
     BaseProcessor& processor;
     qv::IconButton undoButton { "undo", 0 };
     qv::IconButton redoButton { "redo", 1 };
     juce::TextButton randomButton { "Random" };
     juce::Slider amountSlider;
-    juce::Label amountLabel;
-    juce::ComboBox varyRateBox;
+    qv::ValueLabel amountLabel;
+    qv::TitledComboBox varyRateBox;
     bool compactLayout = false;
 
     // The Random amount a typed text asks for: its leading number in percent, clamped to 0..1;

@@ -36,6 +36,7 @@ namespace corvane
         }
 
         initialiseLayout (result);
+        groupSections();
         startRefreshing();
         refreshControls();
     }

@@ -5,6 +5,8 @@
 #include "qv/ChoiceButtons.h"
 #include "qv/HelpTexts.h"
 #include "qv/KnobFace.h"
+#include "qv/SectionGroup.h"
+#include "qv/TitledComboBox.h"
 
 #include <algorithm>
 #include <limits>
@@ -87,7 +89,7 @@ namespace effect_layout
         {
             if (choice->choices.size() > 5 || placement.kind == qv::layout::box)
             {
-                auto box = std::make_unique<juce::ComboBox>();
+                auto box = std::make_unique<qv::TitledComboBox>();
                 box->addItemList (choice->choices, 1);
                 box->setJustificationType (juce::Justification::centred);
                 attachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (*choice, *box));
@@ -120,9 +122,40 @@ namespace effect_layout
         return found != components.end() ? found->second : nullptr;
     }
 
+    void Editor::groupSections()
+    {
+        for (const auto& section : result.sections)
+        {
+            auto& group = *sectionGroups.emplace_back (std::make_unique<qv::SectionGroup> (section.title));
+            group.setBounds (getLocalBounds());
+            group.setExplicitFocusOrder ((int) sectionGroups.size() + 2);
+            addAndMakeVisible (group);
+
+            // Inside a section the dice in its header comes first, then the controls in the
+            // order the layout lists them: row by row, left to right.
+            if (auto* dice = sectionDice.findButton (section.diceName))
+            {
+                group.addChildComponent (*dice);
+                dice->setExplicitFocusOrder (1);
+            }
+
+            for (size_t i = 0; i < result.placements.size(); ++i)
+            {
+                const auto& name = result.placements[i].name;
+                auto* control = section.names.contains (name) ? findControl (name) : nullptr;
+                if (control == nullptr || control->getParentComponent() != this)
+                    continue;
+                group.addChildComponent (*control);
+                control->setExplicitFocusOrder ((int) i + 2);
+            }
+        }
+    }
+
     void Editor::layoutContent (juce::Rectangle<int>)
     {
         const auto s = getScale();
+        for (auto& group : sectionGroups)
+            group->setBounds (getLocalBounds());
         for (const auto& [name, component] : components)
             result.place (*component, name, s);
     }

@@ -43,11 +43,16 @@ namespace effect_layout
 
         void startRefreshing() { startTimer (33); }
 
+        // Puts each section's controls and dice into a group named by the section's title, for
+        // screen readers and the Tab order; call once the section dice exist.
+        void groupSections();
+
         qv::layout::Result result;
         std::function<bool (const qv::layout::SubHeader&)> subHeaderActive;
         std::vector<std::unique_ptr<juce::Component>> ownedControls;
         std::vector<std::unique_ptr<juce::ComboBoxParameterAttachment>> attachments;
         std::map<juce::String, juce::Component*> components;
+        std::vector<std::unique_ptr<juce::Component>> sectionGroups;
 
     private:
         void timerCallback() override;

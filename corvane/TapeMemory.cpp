@@ -2,6 +2,7 @@
 
 #include "plugin/CorvaneProcessor.h"
 #include "qv/Backdrop.h"
+#include "qv/ComponentProperties.h"
 #include "qv/HelpTexts.h"
 #include "qv/Palette.h"
 #include "qv/Typefaces.h"
@@ -32,6 +33,46 @@ namespace corvane
         qv::setHelp (*this, "Tape memory",
                      "The delay's tape: the write head on the right, the bright lines are the read heads playing "
                      "with their arcs; the faint marks are the repeats (Feedback)");
+    }
+
+    juce::String TapeMemory::describe() const
+    {
+        const auto on = [this] (const char* id)
+        {
+            const auto* value = processor.getValuePointer (id);
+            return value != nullptr && value->load (std::memory_order_relaxed) > 0.5f;
+        };
+        const auto textOf = [this] (const char* id)
+        {
+            auto* parameter = processor.getParameterState().getParameter (id);
+            return parameter != nullptr ? parameter->getCurrentValueAsText() : juce::String();
+        };
+
+        int heads = 0;
+        for (const auto gain : latest.headGain)
+            heads += gain > 0.0f ? 1 : 0;
+
+        juce::String text;
+        text << (on ("sync") ? "Delay division " + textOf ("division") : "Delay time " + textOf ("time"))
+             << (on ("freeze") ? ", frozen, " : ", not frozen, ") << heads << (heads == 1 ? " read head" : " read heads")
+             << " active";
+        return text;
+    }
+
+    std::unique_ptr<juce::AccessibilityHandler> TapeMemory::createAccessibilityHandler()
+    {
+        // An image whose description is what it shows right now; the help text explains it.
+        class Handler : public juce::AccessibilityHandler
+        {
+        public:
+            explicit Handler (TapeMemory& d) : juce::AccessibilityHandler (d, juce::AccessibilityRole::image), display (d) {}
+            juce::String getDescription() const override { return display.describe(); }
+            juce::String getHelp() const override { return display.getProperties()[qv::props::helpText].toString(); }
+
+        private:
+            TapeMemory& display;
+        };
+        return std::make_unique<Handler> (*this);
     }
 
     void TapeMemory::animate (double)

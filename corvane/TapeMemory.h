@@ -29,6 +29,11 @@ namespace corvane
         // then draws only what moves, over that surface.
         bool ownerPaintsBackground = false;
 
+        // What the display shows, in words: the delay time or division, frozen or not, and how
+        // many read heads play. A screen reader reads it as the display's description.
+        juce::String describe() const;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
         // Shows `snapshot` as if it had just come from the queue.
         void showSnapshot (const TapeSnapshot& snapshot);
         const TapeSnapshot& getLatest() const noexcept { return latest; }

@@ -10,6 +10,9 @@ namespace qv
     // A segmented control: one connected toggle button per choice. On its own it is a plain
     // selector starting at the first choice; once attached, clicks set the parameter as complete
     // gestures and parameter changes move the selection.
+    //
+    // The control takes the keyboard focus as a whole (Left and Right move the selection); a
+    // screen reader sees a group titled by the control, whose segments are radio buttons.
     class ChoiceButtons : public juce::Component
     {
     public:
@@ -26,9 +29,14 @@ namespace qv
         juce::TextButton& getSegment (int index) { return *segments[(size_t) index]; }
 
         void resized() override;
+        void paintOverChildren (juce::Graphics& g) override;
+        bool keyPressed (const juce::KeyPress& key) override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+        // Selects segment `index` as a click on it does (a complete gesture when attached).
+        void choose (int index);
 
     private:
-        void segmentClicked (int index);
 
         std::vector<std::unique_ptr<juce::TextButton>> segments;
         int selectedIndex = -1;

@@ -18,6 +18,7 @@ namespace qv::props
     inline const juce::Identifier parameterIDs { "qvParameterIDs" };
     inline const juce::Identifier layoutCell { "qvLayoutCell" };
     inline const juce::Identifier arcColour { "arcColour" };
+    inline const juce::Identifier focusRing { "qvFocusRing" };
 }
 
 namespace qv

@@ -1,6 +1,7 @@
 #include "HelpBar.h"
 
 #include "ComponentProperties.h"
+#include "FocusRing.h"
 #include "HelpTexts.h"
 #include "Palette.h"
 #include "Typefaces.h"
@@ -36,6 +37,8 @@ namespace qv
 
     HelpBar::HelpBar()
     {
+        setTitle ("Help");
+        setDescription ("Explains the control under the mouse or with the keyboard focus");
         startTimer (50);
     }
 
@@ -46,7 +49,54 @@ namespace qv
 
     void HelpBar::timerCallback()
     {
-        showHelpFor (componentUnderMouse());
+        // Whichever moved last, the mouse to another control or the keyboard focus, is followed.
+        auto* hovered = componentUnderMouse();
+        if (hovered != lastHovered.getComponent())
+        {
+            lastHovered = hovered;
+            followsFocus = false;
+        }
+
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused != nullptr && ! showsFocusRing (*focused))
+            focused = nullptr;
+        if (focused != lastFocused.getComponent())
+        {
+            lastFocused = focused;
+            followsFocus = focused != nullptr;
+        }
+
+        showHelpFor (followsFocus ? focused : hovered);
+    }
+
+    juce::String HelpBar::spokenText() const
+    {
+        if (title.isEmpty())
+            return idleText;
+        auto spoken = title;
+        if (value.isNotEmpty())
+            spoken << ", " << value;
+        if (text.isNotEmpty())
+            spoken << ". " << text;
+        return spoken;
+    }
+
+    std::unique_ptr<juce::AccessibilityHandler> HelpBar::createAccessibilityHandler()
+    {
+        class ShownText : public juce::AccessibilityTextValueInterface
+        {
+        public:
+            explicit ShownText (const HelpBar& b) : bar (b) {}
+            bool isReadOnly() const override { return true; }
+            juce::String getCurrentValueAsString() const override { return bar.spokenText(); }
+            void setValueAsString (const juce::String&) override {}
+
+        private:
+            const HelpBar& bar;
+        };
+
+        return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::staticText, juce::AccessibilityActions(),
+                                                             juce::AccessibilityHandler::Interfaces { std::make_unique<ShownText> (*this) });
     }
 
     void HelpBar::setContent (const juce::String& newTitle, const juce::String& newText, const juce::String& newValue)
@@ -57,6 +107,10 @@ namespace qv
         text = newText;
         value = newValue;
         repaint();
+
+        // The strip is a live region: a screen reader hears what it shows now.
+        if (auto* handler = getAccessibilityHandler())
+            handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
     }
 
     void HelpBar::showHelpFor (juce::Component* hovered)

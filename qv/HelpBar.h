@@ -4,8 +4,9 @@
 
 namespace qv
 {
-    // The strip at the bottom of the editor that names and explains whatever the mouse is over.
-    // It polls rather than listening, so controls need no wiring beyond their help properties.
+    // The strip at the bottom of the editor that names and explains whatever the mouse is over,
+    // or the control that took the keyboard focus from Tab, whichever moved last. It polls rather
+    // than listening, so controls need no wiring beyond their help properties.
     class HelpBar : public juce::Component, private juce::Timer
     {
     public:
@@ -21,11 +22,19 @@ namespace qv
         // Sets what the strip shows directly; repaints only when something changed.
         void setContent (const juce::String& newTitle, const juce::String& newText, const juce::String& newValue);
 
+        // What the strip shows, as one text for a screen reader.
+        juce::String spokenText() const;
+
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
         juce::String idleText;
         juce::String title, text, value;
         float scale = 1.0f;
 
     private:
         void timerCallback() override;
+
+        juce::Component::SafePointer<juce::Component> lastHovered, lastFocused;
+        bool followsFocus = false;
     };
 }

@@ -144,6 +144,10 @@ namespace qv
     {
         component.getProperties().set (props::helpName, name);
         component.getProperties().set (props::helpText, text);
+
+        // A screen reader reads the same name and explanation as the help strip shows.
+        component.setTitle (name);
+        component.setDescription (text);
     }
 
     juce::String helpTextFor (const juce::String& effect, const juce::String& parameterID)

@@ -4,7 +4,8 @@
 
 namespace qv
 {
-    // Gives a control the title and one-line explanation the help strip shows for it.
+    // Gives a control the title and one-line explanation the help strip shows for it; they are
+    // also its accessibility title and description.
     void setHelp (juce::Component& component, const juce::String& name, const juce::String& text);
 
     // The help text of an effect's parameter: the exact id, else the longest key of at least two

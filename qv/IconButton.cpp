@@ -2,6 +2,7 @@
 
 #include "ComponentProperties.h"
 #include "DrawingSupport.h"
+#include "FocusRing.h"
 #include "Palette.h"
 
 namespace qv
@@ -114,5 +115,8 @@ namespace qv
         drawIcon (g, icon, box, juce::jmax (1.2f, 0.075f * e));
         if (translucent)
             g.endTransparencyLayer();
+
+        if (showsFocusRing (*this))
+            drawFocusRing (g, square, 0.3f * e, focusRingWidth (e));
     }
 }

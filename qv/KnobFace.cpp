@@ -2,6 +2,7 @@
 
 #include "ComponentProperties.h"
 #include "DrawingSupport.h"
+#include "FocusRing.h"
 #include "Palette.h"
 
 #include <map>
@@ -208,7 +209,7 @@ namespace qv
         s.enabled = slider.isEnabled();
         s.active = s.enabled && slider.isMouseButtonDown();
         s.hovered = s.enabled && (s.active || slider.isMouseOver (true));
-        s.focused = slider.hasKeyboardFocus (true);
+        s.focused = showsFocusRing (slider);
 
         const auto& properties = slider.getProperties();
         s.varyRange = (float) (double) properties.getWithDefault (props::varyRange, 0.0);

@@ -2,6 +2,7 @@
 
 #include "ComponentProperties.h"
 #include "DrawingSupport.h"
+#include "FocusRing.h"
 #include "LookAndFeel.h"
 #include "Palette.h"
 #include "Typefaces.h"
@@ -140,8 +141,8 @@ namespace qv
             strokeShape (g, outlineAt (0.75f), p::accent.withAlpha ((juce::uint8) 0x73), 1.0f);
         }
 
-        if (button.hasKeyboardFocus (false))
-            strokeShape (g, shape, p::accent, 1.2f);
+        if (showsFocusRing (button))
+            drawFocusRing (g, shape, focusRingWidth ((float) button.getHeight()));
     }
 
     juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
@@ -229,10 +230,11 @@ namespace qv
                                              timesAlpha (Colour (0xff2b2c31), e), thumb.getBottom()));
         g.fillEllipse (thumb);
 
-        if (button.hasKeyboardFocus (false))
+        if (showsFocusRing (button))
         {
-            g.setColour (p::accent);
-            g.drawRoundedRectangle (track.expanded (2.0f), f / 2.0f + 2.0f, 1.0f);
+            juce::Path ring;
+            ring.addRoundedRectangle (track.expanded (2.0f), f / 2.0f + 2.0f);
+            drawFocusRing (g, ring, focusRingWidth (h));
         }
 
         if (hasCaption)

@@ -2,6 +2,7 @@
 
 #include "ComponentProperties.h"
 #include "DrawingSupport.h"
+#include "FocusRing.h"
 #include "KnobFace.h"
 #include "LookAndFeel.h"
 #include "Palette.h"
@@ -71,7 +72,7 @@ namespace qv
             g.setColour (slider.isMouseOver (true) ? p::umber : Colour (0xff55504a));
             g.drawRoundedRectangle (thumb.reduced (0.5f), 2.5f, 1.0f);
 
-            if (slider.hasKeyboardFocus (false))
+            if (showsFocusRing (slider))
             {
                 g.setColour (p::accent);
                 g.drawRoundedRectangle (thumb.expanded (1.5f), 3.5f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "ComponentProperties.h"
 #include "DrawingSupport.h"
+#include "FocusRing.h"
 #include "LookAndFeel.h"
 #include "Palette.h"
 #include "Typefaces.h"
@@ -64,11 +65,8 @@ namespace qv
                            { a + 0.42f * k, h / 2.0f - 0.2f * k }, 1.25f);
         }
 
-        if (box.hasKeyboardFocus (false))
-        {
-            g.setColour (p::accent);
-            g.drawRoundedRectangle (area.reduced (0.5f), radius, 1.2f);
-        }
+        if (showsFocusRing (box))
+            drawFocusRing (g, { 0.0f, 0.0f, w, h }, radius, focusRingWidth (h));
     }
 
     juce::Font LookAndFeel::getComboBoxFont (juce::ComboBox& box)

@@ -7,9 +7,11 @@
 #include "qv/ChoiceButtons.h"
 #include "plugin/CorvaneProcessor.h"
 #include "qv/ComponentProperties.h"
+#include "qv/FocusRing.h"
 #include "qv/IconButton.h"
 #include "qv/Palette.h"
 #include "qv/SharedDrawing.h"
+#include "qv/TitledComboBox.h"
 #include "qv/Typefaces.h"
 
 #include <functional>
@@ -239,6 +241,35 @@ namespace
         return top + 34;
     }
 
+    // The ring a control draws while it holds the keyboard focus from Tab; a click never shows it.
+    float addFocusRings (Sheet& sheet, corvane::CorvaneProcessor& processor, float top)
+    {
+        sheet.caption (16, top, "Keyboard focus rings: knob, parameter button, switch, segment, combo box, icon buttons on the "
+                                "dark band and on a panel");
+        top += 18;
+
+        const auto& m = qv::knobRoleMetrics (1);
+        auto& knob = sheet.add<ambient::Knob> ({ 16, top, m.designWidth, m.designHeight }, processor, "feedback", juce::String());
+        knob.setRole (1);
+        qv::setFocusRing (knob.slider, true);
+
+        const auto y = top + 20.0f;
+        auto& button = sheet.add<ambient::ParamButton> ({ 120, y, 84, 24 }, processor, "freeze", juce::String());
+        auto& toggle = sheet.add<juce::ToggleButton> ({ 220, y, 92, 22 }, "Sync");
+        auto& segments = sheet.add<qv::ChoiceButtons> ({ 330, y, 120, 22 }, juce::StringArray { "Left", "Right" });
+        segments.setSelectedIndex (1);
+        auto& combo = sheet.add<qv::TitledComboBox> ({ 470, y, 120, 24 });
+        combo.addItem ("1/8 D", 1);
+        combo.setSelectedId (1, juce::dontSendNotification);
+        sheet.darkBand ({ 610, y - 6, 50, 36 });
+        auto& darkIcon = onDark (sheet.add<qv::IconButton> ({ 622, y, 24, 24 }, "dice", 7));
+        auto& lightIcon = sheet.add<qv::IconButton> ({ 680, y - 2, 28, 28 }, "save", 6);
+        for (auto* c : std::initializer_list<juce::Component*> { &button, &toggle, &segments, &combo, &darkIcon, &lightIcon })
+            qv::setFocusRing (*c, true);
+
+        return top + m.designHeight + 10.0f;
+    }
+
     // A popup menu, which opens as a window of its own in the plug-in, painted in place here at
     // the gallery's scale.
     float addMenu (Sheet& sheet, juce::LookAndFeel& lookAndFeel, float top)
@@ -322,6 +353,7 @@ juce::Image paintControlGallery (float s)
     top = addTextButtons (sheet, processor, top);
     top = addSwitchesCombosBars (sheet, top);
     top = addIconButtons (sheet, top);
+    top = addFocusRings (sheet, processor, top);
     top = addMenu (sheet, lookAndFeel, top);
 
     sheet.panel ({ 8, 6, designWidth - 16, top - 4 });
