@@ -1,6 +1,6 @@
 ; The Windows installer: puts the VST3 bundle into the common VST3 folder, where every host looks,
 ; and registers an uninstaller under Add/Remove Programs. Built by scripts/package.sh, which
-; defines VERSION, BUNDLE (the built "Vostrande Vexil.vst3" folder), LICENSE and OUTFILE.
+; defines VERSION, BUNDLE (the built "Vostrande Vexil.vst3" folder), LICENSE, ICON and OUTFILE.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -28,6 +28,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU General Public License version 
 
 !include "MUI2.nsh"
 !define MUI_ABORTWARNING
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is free software; you may use, share and change it under these terms."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "The plug-in is installed into $COMMONFILES64\VST3."
@@ -58,6 +60,7 @@ Section "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "HelpLink" "${WEBSITE}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$COMMONFILES64\VST3\${BUNDLE_NAME}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\uninstall.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
@@ -67,6 +70,8 @@ SectionEnd
 Section "Uninstall"
     SetRegView 64
     RMDir /r "$COMMONFILES64\VST3\${BUNDLE_NAME}"
+    ; The common folder goes only when nothing else is in it.
+    RMDir "$COMMONFILES64\VST3"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"

@@ -195,8 +195,13 @@ find "$windows_root/$vst3" -name '*.vst3' -type f -exec x86_64-w64-mingw32-strip
 sed 's/$/\r/' "$root/LICENSE" >"$windows_root/LICENSE.txt"
 date_files "$windows_root"
 
+# The installer's icon, from the application icon, made by JUCE's own icon tool.
+juceaide="$(dpkg-query -L juce-modules-source | grep -m 1 '/juceaide$')"
+"$juceaide" winicon "$work/vostrande-vexil.ico" "$packaging/icons/vostrande-vexil-256.png" \
+    "$packaging/icons/vostrande-vexil-48.png" >/dev/null
+
 makensis -V2 -DVERSION="$version" -DBUNDLE="$windows_root/$vst3" -DLICENSE="$windows_root/LICENSE.txt" \
-    -DOUTFILE="$out/VostrandeVexil-$version-win64-setup.exe" "$packaging/installer.nsi"
+    -DICON="$work/vostrande-vexil.ico" -DOUTFILE="$out/VostrandeVexil-$version-win64-setup.exe" "$packaging/installer.nsi"
 
 (cd "$windows_root" && find "$vst3" LICENSE.txt | LC_ALL=C sort | zip -q -X -9 "$out/VostrandeVexil-$version-win64.zip" -@)
 

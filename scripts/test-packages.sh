@@ -84,7 +84,7 @@ package_installed() { dpkg-query -W -f='${Status}' vostrande-vexil 2>/dev/null |
 
 purge_package()
 {
-    ! package_installed || DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove --purge -y -qq vostrande-vexil >/dev/null
+    ! package_installed || DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 remove --purge -y -qq vostrande-vexil >/dev/null
 }
 
 # The package's paths that were not on the machine before it came: none may be left after the purge.
@@ -93,7 +93,7 @@ while IFS= read -r path; do
     [ -e "$path" ] || echo "$path"
 done <"$work/deb-paths.txt" >"$work/deb-new-paths.txt"
 
-deb_installs() { DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "$deb" >/dev/null && package_installed && dpkg-query -W vostrande-vexil; }
+deb_installs() { DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null && package_installed && dpkg-query -W vostrande-vexil; }
 purge_leaves_nothing()
 {
     purge_package || return 1
