@@ -72,7 +72,7 @@ copy_linux_artefacts() # vst3-folder lv2-folder program-path
     strip --remove-section=.comment --remove-section=.note "$3"
 }
 
-# Every file dated at the release; archives list their members by name.
+# Every file is dated at the release, so the packages' bytes depend on the sources alone.
 date_files() { find "$@" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +; }
 
 # --- Debian package ---------------------------------------------------------------------------
