@@ -185,12 +185,15 @@ uninstaller_removes()
 
 check "Windows installer runs silently (/S)" installer_runs
 check "installed module exports and imports" module_exports
+check "installed module version resource" python3 "$checks" version "$module" "fixed=$version.0" \
+    "FileVersion=$version" "ProductVersion=$version"
 check "installed module: parameter and program list" same_list
 python3 "$checks" input "$work/input.wav"
 for program in 0 4; do
     check "installed module: program $program renders as on Linux" same_render "$program"
 done
 check "uninstall entry in the registry" uninstall_entry
+sed 's/^/      /' "$work/uninstall-entry.txt" 2>/dev/null
 check "uninstaller (/S) removes everything" uninstaller_removes
 wine_stop
 rm -rf "$work/wineprefix"
