@@ -31,74 +31,14 @@ module="$bundle/Contents/x86_64-win/Vostrande Vexil.vst3"
 windows_render="$build/tools/vexil-render/vexil-render.exe"
 windows_snapshot="$build/tools/vexil-snapshot/vexil-snapshot.exe"
 
-# A private prefix, quiet, and without the .NET and HTML runtimes Wine would offer to install.
-export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-# One wine server and one set of Wine's own services for all runs saves their start-up on each.
-# They are started here, away from the checks' output files and pipes, which they would otherwise
-# inherit and hold open, and are stopped when the checks end.
-wineserver -p >/dev/null 2>&1
-wineboot >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null' EXIT
-
-windows_path() { local path="$1"; echo "Z:${path//\//\\}"; }
+source "$root/scripts/wine-checks.sh"
+windows_plugin="$(windows_path "$bundle")"
+wine_start "$build/wineprefix"
+trap wine_stop EXIT
 
 work="$build/wine-checks"
 rm -rf "$work"
 mkdir -p "$work"
-
-passed=0
-failed=0
-check() # name command...: the command's last output line is its summary
-{
-    local name="$1" log="$work/check.log" summary
-    shift
-    if "$@" >"$log" 2>&1; then
-        passed=$((passed + 1))
-        summary="$(tail -n 1 "$log")"
-        echo "ok    $name${summary:+: $summary}"
-    else
-        failed=$((failed + 1))
-        echo "FAIL  $name"
-        sed 's/^/      /' "$log"
-    fi
-}
-
-module_exports()
-{
-    local exports entry
-    exports="$(x86_64-w64-mingw32-objdump -p "$module")" || return 1
-    for entry in GetPluginFactory InitDll ExitDll; do
-        grep -qE "\] $entry\$" <<<"$exports" || { echo "missing export $entry"; return 1; }
-    done
-    # Statically linked: nothing beyond Windows' own DLLs.
-    if grep -iE "DLL Name: (lib|zlib)" <<<"$exports"; then
-        return 1
-    fi
-    echo "exports GetPluginFactory, InitDll, ExitDll; system DLLs only"
-}
-
-render_linux() { "$linux_render" --plugin "$linux_module" "$@"; }
-render_windows() { wine "$windows_render" --plugin "$(windows_path "$bundle")" "$@"; }
-
-same_list()
-{
-    render_linux --list >"$work/list-linux.txt" || return 1
-    render_windows --list >"$work/list-windows-crlf.txt" || return 1
-    tr -d '\r' <"$work/list-windows-crlf.txt" >"$work/list-windows.txt"
-    diff "$work/list-linux.txt" "$work/list-windows.txt" || return 1
-    echo "$(grep -c '^parameter' "$work/list-linux.txt") parameters, $(grep -c '^program' "$work/list-linux.txt") programs"
-}
-
-same_render() # program
-{
-    local program="$1"
-    local options=(--length 4 --program "$program")
-    render_linux --input "$work/input.wav" --output "$work/linux-$program.wav" "${options[@]}" >/dev/null || return 1
-    render_windows --input "$(windows_path "$work/input.wav")" --output "$(windows_path "$work/windows-$program.wav")" \
-        "${options[@]}" >/dev/null || return 1
-    python3 "$checks" wav "$work/linux-$program.wav" "$work/windows-$program.wav" 1e-4 | tee "$work/difference-$program.txt"
-}
 
 same_state()
 {
@@ -111,9 +51,11 @@ same_state()
 }
 
 check "module exports and imports" module_exports
-check "module version resource" python3 "$checks" version "$module" fixed=1.0.0.0 \
+# The version resource carries the project's version.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+check "module version resource" python3 "$checks" version "$module" "fixed=$version.0" \
     "CompanyName=Vostrande Audio" "FileDescription=Vostrande Vexil" "ProductName=Vostrande Vexil" \
-    FileVersion=1.0.0 ProductVersion=1.0.0
+    "FileVersion=$version" "ProductVersion=$version"
 check "parameter and program list" same_list
 
 python3 "$checks" input "$work/input.wav"

@@ -20,3 +20,8 @@ fi
 if [ "${VEXIL_SKIP_WINDOWS:-0}" != "1" ]; then
     "$root/scripts/test-windows.sh" "$build"
 fi
+
+# The release packages, each installed as a user would and removed again.
+if [ "${VEXIL_SKIP_PACKAGES:-0}" != "1" ]; then
+    "$root/scripts/test-packages.sh" "$build"
+fi

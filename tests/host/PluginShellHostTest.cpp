@@ -17,7 +17,8 @@ TEST_F (PluginShell, IdentifiesItselfAsTheHostSeesIt)
     const auto description = plugin->getPluginDescription();
     EXPECT_EQ (plugin->getName(), "Vostrande Vexil");
     EXPECT_EQ (description.manufacturerName, "Vostrande Audio");
-    EXPECT_EQ (description.version, "1.0.0");
+    // The CMake project's version, the one the packages carry too.
+    EXPECT_EQ (description.version, JucePlugin_VersionString);
     EXPECT_TRUE (description.category.contains ("Fx"));
     EXPECT_FALSE (description.isInstrument);
     EXPECT_EQ (plugin->getLatencySamples(), 0);

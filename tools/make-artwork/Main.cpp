@@ -1,6 +1,7 @@
 // Paints the editor's artwork (the backdrop and the knob bodies) and writes the files embedded in
-// resources/. Everything comes from fixed seeds and closed formulas, so a rerun gives the same
-// pixels; the files are committed and the normal build never runs this.
+// resources/, and draws the application icon the packages install (an SVG and PNGs rendered from
+// it). Everything comes from fixed seeds and closed formulas, so a rerun gives the same pixels; the
+// files are committed and the normal build never runs this.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -196,6 +197,68 @@ namespace
         return image;
     }
 
+    // The application icon: the editor's knob in its warm dark colours on a tile of the backdrop's
+    // brown, with the accent-coloured value arc and pointer of a knob turned two thirds up.
+    juce::String iconSvg()
+    {
+        constexpr float centre = 128.0f, arcRadius = 100.0f, knobRadius = 76.0f;
+        constexpr auto degrees = juce::MathConstants<float>::pi / 180.0f;
+        const auto point = [] (float radius, float angle)
+        {
+            // Angles run clockwise from twelve o'clock, as on the knobs.
+            return juce::String (centre + radius * std::sin (angle * degrees), 2) + ","
+                   + juce::String (centre - radius * std::cos (angle * degrees), 2);
+        };
+        const auto arc = [&] (float from, float to)
+        {
+            return "M" + point (arcRadius, from) + " A" + juce::String (arcRadius) + "," + juce::String (arcRadius)
+                   + " 0 " + (to - from > 180.0f ? "1" : "0") + ",1 " + point (arcRadius, to);
+        };
+        const auto circle = [&] (float radius, const char* fill, float dy = 0.0f)
+        {
+            return "  <circle cx=\"" + juce::String (centre) + "\" cy=\"" + juce::String (centre + dy) + "\" r=\""
+                   + juce::String (radius) + "\" fill=\"" + fill + "\"/>\n";
+        };
+        constexpr float start = -135.0f, end = 135.0f, value = 60.0f;
+
+        return juce::String ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n")
+             + "  <defs>\n"
+               "    <radialGradient id=\"tile\" cx=\"128\" cy=\"82\" r=\"200\" gradientUnits=\"userSpaceOnUse\">\n"
+               "      <stop offset=\"0\" stop-color=\"#3b2f25\"/><stop offset=\"1\" stop-color=\"#110d0a\"/>\n"
+               "    </radialGradient>\n"
+               "    <radialGradient id=\"shadow\" cx=\"128\" cy=\"136\" r=\"88\" gradientUnits=\"userSpaceOnUse\">\n"
+               "      <stop offset=\"0.8\" stop-color=\"#000000\" stop-opacity=\"0.6\"/><stop offset=\"1\" stop-color=\"#000000\" stop-opacity=\"0\"/>\n"
+               "    </radialGradient>\n"
+               "    <linearGradient id=\"skirt\" x1=\"0\" y1=\"52\" x2=\"0\" y2=\"204\" gradientUnits=\"userSpaceOnUse\">\n"
+               "      <stop offset=\"0\" stop-color=\"#4b4540\"/><stop offset=\"1\" stop-color=\"#131110\"/>\n"
+               "    </linearGradient>\n"
+               "    <linearGradient id=\"chamfer\" x1=\"0\" y1=\"64\" x2=\"0\" y2=\"192\" gradientUnits=\"userSpaceOnUse\">\n"
+               "      <stop offset=\"0\" stop-color=\"#8a837c\"/><stop offset=\"0.55\" stop-color=\"#2a2623\"/><stop offset=\"1\" stop-color=\"#0c0b0a\"/>\n"
+               "    </linearGradient>\n"
+               "    <radialGradient id=\"cap\" cx=\"112\" cy=\"108\" r=\"70\" gradientUnits=\"userSpaceOnUse\">\n"
+               "      <stop offset=\"0\" stop-color=\"#3a3632\"/><stop offset=\"1\" stop-color=\"#191715\"/>\n"
+               "    </radialGradient>\n"
+               "  </defs>\n"
+               "  <rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"44\" fill=\"url(#tile)\"/>\n"
+             + "  <path d=\"" + arc (start, end) + "\" fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.45\" stroke-width=\"14\" stroke-linecap=\"round\"/>\n"
+             + "  <path d=\"" + arc (start, value) + "\" fill=\"none\" stroke=\"#ffc24a\" stroke-width=\"14\" stroke-linecap=\"round\"/>\n"
+             + circle (knobRadius + 12.0f, "url(#shadow)", 8.0f)
+             + circle (knobRadius, "url(#skirt)")
+             + circle (knobRadius * 0.84f, "url(#chamfer)")
+             + circle (knobRadius * 0.8f, "url(#cap)")
+             + "  <path d=\"M" + point (knobRadius * 0.3f, value) + " L" + point (knobRadius * 0.72f, value)
+             + "\" stroke=\"#ffc24a\" stroke-width=\"10\" stroke-linecap=\"round\"/>\n"
+             + "</svg>\n";
+    }
+
+    juce::Image renderIcon (const juce::Drawable& drawable, int size)
+    {
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (image);
+        drawable.drawWithin (g, { 0.0f, 0.0f, (float) size, (float) size }, juce::RectanglePlacement::centred, 1.0f);
+        return image;
+    }
+
     bool write (juce::ImageFileFormat& format, const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
@@ -214,14 +277,16 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::cerr << "usage: make-artwork <resources folder>\n";
+        std::cerr << "usage: make-artwork <resources folder> <icons folder>\n";
         return 2;
     }
 
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File icons (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
     folder.createDirectory();
+    icons.createDirectory();
 
     juce::JPEGImageFormat jpeg;
     jpeg.setQuality (0.9f);
@@ -230,5 +295,23 @@ int main (int argc, char** argv)
     const auto ok = write (jpeg, paintBackdrop (1536, 1024), folder.getChildFile ("backdrop.jpg"))
                     && write (png, paintKnobBody (512), folder.getChildFile ("knob-body.png"))
                     && write (png, paintKnobBody (256), folder.getChildFile ("knob-body-small.png"));
-    return ok ? 0 : 1;
+    if (! ok)
+        return 1;
+
+    // The PNGs are rendered from the very SVG that is installed as the scalable icon.
+    const auto svg = iconSvg();
+    const auto svgFile = icons.getChildFile ("vostrande-vexil.svg");
+    const auto xml = juce::parseXML (svg);
+    const auto drawable = xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
+    if (drawable == nullptr || ! svgFile.replaceWithText (svg))
+    {
+        std::cerr << "cannot write " << svgFile.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << svgFile.getFullPathName() << "\n";
+
+    for (const auto size : { 48, 128, 256 })
+        if (! write (png, renderIcon (*drawable, size), icons.getChildFile ("vostrande-vexil-" + juce::String (size) + ".png")))
+            return 1;
+    return 0;
 }
