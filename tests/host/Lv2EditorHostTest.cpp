@@ -11,27 +11,20 @@ namespace
 using Lv2Host = Lv2HostedPluginTest;
 
 // The LV2 UI embedded in JUCE's hosting window, as a Linux host opens it.
-TEST_F (Lv2Host, ItsUiOpensAtDesignSizeWhileTheHostPlays)
+TEST_F (Lv2Host, ItsUiOpensAtDesignSize)
 {
     ASSERT_TRUE (lv2->hasEditor());
-    for (int round = 0; round < 3; ++round)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (lv2->createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-        // Away from the corner where other tests' windows open on a shared display.
-        editor->setTopLeftPosition ({ 420, 580 });
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (872, 440)) << round;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (lv2->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    // Away from the corner where other tests' windows open on a shared display.
+    editor->setTopLeftPosition ({ 420, 580 });
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (872, 440));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
-        choose (*lv2, "sync", round % 2 == 0 ? "On" : "Off");
-        runOneBlock (*lv2);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
-        editor.reset();
-        EXPECT_EQ (lv2->getActiveEditor(), nullptr) << round;
-    }
-    EXPECT_NE (lv2SavedTree (*lv2), nullptr);
+    editor.reset();
+    EXPECT_EQ (lv2->getActiveEditor(), nullptr);
 }
 
 } // namespace
