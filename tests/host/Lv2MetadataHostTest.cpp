@@ -294,10 +294,12 @@ TEST_F (Lv2Host, TheFirstBlockTellsTheHostEveryValue)
         EXPECT_NEAR (atLoad.at (id), expected, near (expected)) << id;
     }
 
-    plugin->setCurrentProgram (*programIndexFor (*plugin, "Long Hallway"));
+    // JUCE's client names the manifest's presets after the program numbers, counted from 1.
+    const auto program = programIndexFor (*plugin, "Long Hallway").value_or (0);
+    plugin->setCurrentProgram (program);
     const auto vst3Program = savedTree();
     ASSERT_NE (vst3Program, nullptr);
-    const auto withPreset = host.valuesAfterFirstBlock (juce::String (lv2PluginUri) + ":preset8");
+    const auto withPreset = host.valuesAfterFirstBlock (juce::String (lv2PluginUri) + ":preset" + juce::String (program + 1));
     ASSERT_EQ (withPreset.size(), (size_t) corvane::numParameters);
     EXPECT_NEAR (withPreset.at ("time"), 8000.0f, near (8000.0f)) << "Long Hallway";
     for (const auto* id : corvane::parameterIds)

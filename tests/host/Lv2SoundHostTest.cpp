@@ -35,10 +35,11 @@ TEST_F (Lv2Host, AnEighthChosenByNameEchoesAfter250MillisecondsAt120Bpm)
     const auto throughVst3 = render (*plugin, input);
 
     const auto echo = loudestSample (throughLv2);
+    const auto difference = differenceInDecibels (throughLv2, throughVst3);
     std::cout << "LV2, \"1/8\" by its scale point at 120 bpm: echo at " << echo << " samples = "
-              << 1000.0 * echo / sampleRate << " ms\n";
+              << 1000.0 * echo / sampleRate << " ms; LV2 against VST3: " << difference << " dB\n";
     EXPECT_NEAR (echo, 12000, 2) << "250 ms at 48 kHz";
-    EXPECT_LT (differenceInDecibels (throughLv2, throughVst3), -100.0);
+    EXPECT_LT (difference, -100.0);
 }
 
 TEST_F (Lv2Host, ItsStateRestoresTheSameSoundInANewInstance)
