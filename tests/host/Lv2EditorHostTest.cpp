@@ -16,8 +16,7 @@ TEST_F (Lv2Host, ItsUiOpensAtDesignSize)
     ASSERT_TRUE (lv2->hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> editor (lv2->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    // Away from the corner where other tests' windows open on a shared display.
-    editor->setTopLeftPosition ({ 420, 580 });
+    // In the corner where the tests that do not read the screen open their windows.
     editor->addToDesktop (0);
     editor->setVisible (true);
     EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (872, 440));

@@ -43,8 +43,15 @@ protected:
     void SetUp() override
     {
         HostedPluginTest::SetUp();
-        lv2 = loadLv2();
-        ASSERT_NE (lv2, nullptr);
+
+        // JUCE's hosting searches the user's and the system's LV2 folders before any other, and
+        // takes the first copy of a URI it meets: with the plug-in installed there, the build
+        // cannot be reached through it.
+        juce::String error;
+        lv2 = loadLv2Plugin (juce::File (VEXIL_TEST_LV2_PATH), lv2PluginUri, sampleRate, blockSize, error);
+        if (lv2 == nullptr && error.startsWith (lv2ShadowedError))
+            GTEST_SKIP() << error;
+        ASSERT_NE (lv2, nullptr) << error;
     }
 
     static std::unique_ptr<juce::AudioPluginInstance> loadLv2()

@@ -60,7 +60,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bund
     // system's LV2 folders first. The description carries its bundle's modification time.
     if (descriptions[0]->lastFileModTime != bundle.getLastModificationTime())
     {
-        error = "another installed copy of " + uri + " is found before " + bundle.getFullPathName();
+        error = lv2ShadowedError + uri + " is found before " + bundle.getFullPathName();
         return nullptr;
     }
 

@@ -17,6 +17,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& file, d
 // not in the bundle, or when another copy of the plug-in (an installed one) would be loaded instead.
 std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bundle, const juce::String& uri,
                                                           double sampleRate, int blockSize, juce::String& error);
+
+// How the error of loadLv2Plugin begins when an installed copy comes before the bundle.
+inline constexpr auto lv2ShadowedError = "another installed copy of ";
 #endif
 
 } // namespace vexil
