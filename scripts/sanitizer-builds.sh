@@ -22,10 +22,11 @@ configure_sanitizer_build() {
 }
 
 # AddressSanitizer + UndefinedBehaviorSanitizer with fuzzer coverage, so the same objects serve
-# the tests and the libFuzzer targets.
+# the tests and the libFuzzer targets. The host tests load the VST3 only: the LV2 bundle's
+# metadata is written by a helper that would run under the sanitizers at build time.
 configure_asan_build() {
     configure_sanitizer_build "$1" "-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer" \
-                              "-fsanitize=address,undefined" -DVEXIL_BUILD_FUZZERS=ON
+                              "-fsanitize=address,undefined" -DVEXIL_BUILD_FUZZERS=ON -DVEXIL_TEST_LV2=OFF
 }
 
 # No suppressions: neither our code nor the parts of JUCE these runs reach report anything.

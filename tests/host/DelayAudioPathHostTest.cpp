@@ -41,12 +41,7 @@ protected:
     int echoPosition (double seconds, std::optional<TransportSettings> transport)
     {
         const auto input = makeSignal (SignalKind::impulse, 2, (int) (seconds * sampleRate), sampleRate, 0.0);
-        const auto output = render (input, transport);
-        int loudest = 0;
-        for (int i = 1; i < output.getNumSamples(); ++i)
-            if (std::abs (output.getSample (0, i)) > std::abs (output.getSample (0, loudest)))
-                loudest = i;
-        return loudest;
+        return loudestSample (render (input, transport));
     }
 };
 

@@ -20,6 +20,16 @@ inline juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
     return { component.getData(), juce::jmin ((size_t) length + 9, component.getSize()) };
 }
 
+// The sample index of the loudest sample of the left channel: where an impulse's echo lands.
+inline int loudestSample (const juce::AudioBuffer<float>& output)
+{
+    int loudest = 0;
+    for (int i = 1; i < output.getNumSamples(); ++i)
+        if (std::abs (output.getSample (0, i)) > std::abs (output.getSample (0, loudest)))
+            loudest = i;
+    return loudest;
+}
+
 inline juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
 {
     juce::MemoryBlock state;

@@ -35,4 +35,40 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& file, d
     return instance;
 }
 
+#if JUCE_PLUGINHOST_LV2
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bundle, const juce::String& uri,
+                                                          double sampleRate, int blockSize, juce::String& error)
+{
+    if (! bundle.getChildFile ("manifest.ttl").existsAsFile())
+    {
+        error = "no LV2 bundle at " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::LV2PluginFormat format;
+    format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+    format.findAllTypesForFile (descriptions, uri);
+    if (descriptions.isEmpty())
+    {
+        error = "no plug-in " + uri + " in " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    // The plug-in world keeps the first bundle it met for a URI, and it reads the user's and the
+    // system's LV2 folders first. The description carries its bundle's modification time.
+    if (descriptions[0]->lastFileModTime != bundle.getLastModificationTime())
+    {
+        error = lv2ShadowedError + uri + " is found before " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
+    if (instance == nullptr && error.isEmpty())
+        error = "the plug-in could not be instantiated: " + uri;
+    return instance;
+}
+#endif
+
 } // namespace vexil
