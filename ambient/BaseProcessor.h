@@ -140,6 +140,9 @@ private:
     void restartHistory();
     void flushHostChanges();
 
+    // The parameter tree's type: a constant, so that reading it takes no lock.
+    static constexpr const char* stateType = "PARAMS";
+
     VaryModulator vary;
     juce::AudioProcessorValueTreeState parameterState;
     const juce::String description;
@@ -154,6 +157,12 @@ private:
     std::atomic<double> randomAmount { 0.3 };
     juce::String presetName { "Init" };
     juce::CriticalSection presetNameLock;
+
+    // Held for every install of a whole sound or state (host loads, programs, presets, undo, redo,
+    // Random) and every capture of one (host saves, snapshots), so that each sees or leaves one
+    // state whole. Recursive: an edit captures snapshots inside its own install. The audio thread
+    // never takes it.
+    juce::CriticalSection installLock;
 
     // Message thread only.
     UndoHistory history;
