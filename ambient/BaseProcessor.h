@@ -97,8 +97,9 @@ public:
     void randomize();
     void randomizeSection (const juce::StringArray& ids);
 
-    // Records the sound, runs `action`, records again and tells listeners the sound changed.
-    // Records are only made on the message thread; the action runs on any.
+    // Records the sound, runs `action`, records again and tells listeners the sound changed; a
+    // state loaded or saved on another thread meanwhile sees all of it or none of it. Records are
+    // only made on the message thread; the action runs on any.
     void performEdit (const std::function<void()>& action);
     void pushHistory();
     void undo();
