@@ -12,7 +12,7 @@ BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayou
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       vary (VaryModulator::seedFromTicks (juce::Time::getHighResolutionTicks())),
-      parameterState (*this, nullptr, "PARAMS", std::move (layout)),
+      parameterState (*this, nullptr, stateType, std::move (layout)),
       description (std::move (descriptionToUse)),
       accentColour (accent),
       tailSeconds (tail)

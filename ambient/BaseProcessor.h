@@ -97,8 +97,9 @@ public:
     void randomize();
     void randomizeSection (const juce::StringArray& ids);
 
-    // Records the sound, runs `action`, records again and tells listeners the sound changed.
-    // Records are only made on the message thread; the action runs on any.
+    // Records the sound, runs `action`, records again and tells listeners the sound changed; a
+    // state loaded or saved on another thread meanwhile sees all of it or none of it. Records are
+    // only made on the message thread; the action runs on any.
     void performEdit (const std::function<void()>& action);
     void pushHistory();
     void undo();
@@ -140,6 +141,9 @@ private:
     void restartHistory();
     void flushHostChanges();
 
+    // The parameter tree's type: a constant, so that reading it takes no lock.
+    static constexpr const char* stateType = "PARAMS";
+
     VaryModulator vary;
     juce::AudioProcessorValueTreeState parameterState;
     const juce::String description;
@@ -154,6 +158,12 @@ private:
     std::atomic<double> randomAmount { 0.3 };
     juce::String presetName { "Init" };
     juce::CriticalSection presetNameLock;
+
+    // Held for every install of a whole sound or state (host loads, programs, presets, undo, redo,
+    // Random) and every capture of one (host saves, snapshots), so that each sees or leaves one
+    // state whole. Recursive: an edit captures snapshots inside its own install. The audio thread
+    // never takes it.
+    juce::CriticalSection installLock;
 
     // Message thread only.
     UndoHistory history;

@@ -41,9 +41,13 @@ void BaseProcessor::randomizeWhere (const std::function<bool (const juce::String
 
 void BaseProcessor::performEdit (const std::function<void()>& action)
 {
-    pushHistory();
-    action();
-    pushHistory();
+    {
+        // The records and the action are one step to a host loading or saving state meanwhile.
+        const juce::ScopedLock installing (installLock);
+        pushHistory();
+        action();
+        pushHistory();
+    }
     sendChangeMessage();
 }
 
@@ -58,10 +62,13 @@ void BaseProcessor::pushHistory()
 
 void BaseProcessor::undo()
 {
-    pushHistory();
+    {
+        const juce::ScopedLock installing (installLock);
+        pushHistory();
 
-    if (const auto* entry = history.stepBack())
-        applySnapshot (*entry);
+        if (const auto* entry = history.stepBack())
+            applySnapshot (*entry);
+    }
 
     sendChangeMessage();
 }

@@ -54,11 +54,15 @@ void BaseProcessor::writeExtraAndVary (juce::ValueTree& state)
 
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = parameterState.copyState();
-    state.setProperty (randomAmountProperty, randomAmount.load(), nullptr);
-    state.setProperty (presetProperty, currentProgram.load(), nullptr);
-    state.setProperty (presetNameProperty, getPresetName(), nullptr);
-    writeExtraAndVary (state);
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock installing (installLock);
+        state = parameterState.copyState();
+        state.setProperty (randomAmountProperty, randomAmount.load(), nullptr);
+        state.setProperty (presetProperty, currentProgram.load(), nullptr);
+        state.setProperty (presetNameProperty, getPresetName(), nullptr);
+        writeExtraAndVary (state);
+    }
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -67,7 +71,6 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto xml = decodeStateChunk (data, sizeInBytes);
-    const auto stateType = parameterState.state.getType().toString();
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType))
         return;
 
@@ -112,19 +115,24 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
         }
     }
 
-    parameterState.replaceState (state);
+    // One install at a time, and no capture in the middle of one: whoever comes second sees
+    // this chunk whole, never its parameters with another's program, name or vary.
+    {
+        const juce::ScopedLock installing (installLock);
+        parameterState.replaceState (state);
 
-    for (auto [ranged, target] : targets)
-        if (ranged->getValue() != target)
-            setInsideGesture (*ranged, target);
+        for (auto [ranged, target] : targets)
+            if (ranged->getValue() != target)
+                setInsideGesture (*ranged, target);
 
-    // A program number the list does not have would be handed on to the host.
-    currentProgram = juce::isPositiveAndBelow (program, getNumPrograms()) ? program : 0;
-    setPresetName (name);
-    randomAmount = amount.value_or ((double) defaultRandomAmount);
+        // A program number the list does not have would be handed on to the host.
+        currentProgram = juce::isPositiveAndBelow (program, getNumPrograms()) ? program : 0;
+        setPresetName (name);
+        randomAmount = amount.value_or ((double) defaultRandomAmount);
 
-    readExtraState (extra);
-    vary.readFrom (varyState);
+        readExtraState (extra);
+        vary.readFrom (varyState);
+    }
 
     // The history belongs to the message thread; a host thread only asks for the reset.
     juce::MessageManager::callAsync ([processor = juce::WeakReference<BaseProcessor> (this)]
@@ -136,6 +144,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::ValueTree BaseProcessor::captureSnapshot()
 {
+    const juce::ScopedLock installing (installLock);
     auto snapshot = parameterState.copyState();
     snapshot.removeProperty (randomAmountProperty, nullptr);
     snapshot.removeProperty (presetNameProperty, nullptr);
@@ -145,6 +154,8 @@ juce::ValueTree BaseProcessor::captureSnapshot()
 
 void BaseProcessor::applySnapshot (const juce::ValueTree& snapshot)
 {
+    const juce::ScopedLock installing (installLock);
+
     for (auto* parameter : getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);

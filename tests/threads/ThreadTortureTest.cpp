@@ -1,8 +1,10 @@
+#include "ambient/StateChunk.h"
 #include "host/RenderPlayHead.h"
 #include "plugin/CorvaneProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
@@ -27,36 +29,100 @@ struct NotificationWatch : juce::AudioProcessorListener
     std::atomic<int> changes { 0 }, offMessageThread { 0 };
 };
 
+// What one host thread did.
+struct HostCalls
+{
+    std::atomic<long> saves { 0 }, loads { 0 }, programs { 0 };
+};
+
+std::ostream& operator<< (std::ostream& out, const HostCalls& calls)
+{
+    return out << calls.saves << " saves, " << calls.loads << " loads, " << calls.programs << " program changes";
+}
+
 double tortureSeconds()
 {
     const auto* text = std::getenv ("VEXIL_TORTURE_SECONDS");
     return text != nullptr ? juce::jmax (0.1, juce::String (text).getDoubleValue()) : 4.0;
 }
 
-// The audio thread processes without pause while a host thread saves, loads and changes programs
-// and the message thread edits, randomises, undoes and runs its messages, as in a busy session.
-TEST (ThreadTorture, AudioHostAndMessageThreadsAtOnce)
+// Runs the message loop, doing `step` between its turns, for `seconds`.
+void runMessageThread (double seconds, const std::function<void()>& step)
 {
-    constexpr int blockSize = 256;
-    corvane::CorvaneProcessor processor;
-    RenderPlayHead playHead ({ 120.0, true, 0.0 }, 48000.0);
-    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-    processor.prepareToPlay (48000.0, blockSize);
-    processor.setPlayHead (&playHead);
-    NotificationWatch watch;
-    processor.addListener (&watch);
-
-    std::vector<juce::MemoryBlock> savedStates;
-    for (const auto program : { 2, 5, 9 })
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
     {
-        processor.setCurrentProgram (program);
-        processor.setVaryRange (program, 0.3f);
-        savedStates.emplace_back();
-        processor.getStateInformation (savedStates.back());
+        step();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+}
+
+juce::ValueTree decode (const juce::MemoryBlock& chunk)
+{
+    const auto xml = ambient::decodeStateChunk (chunk.getData(), (int) chunk.getSize());
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
+// The whole of one saved state: its sound, program number, preset name and Random amount.
+bool isWholeStateOf (const juce::ValueTree& saved, const juce::ValueTree& reference)
+{
+    for (const auto* property : { "preset", "presetName", "randomAmount" })
+        if (saved[property].toString() != reference[property].toString())
+            return false;
+    return ambient::BaseProcessor::isSameSnapshot (saved, reference);
+}
+
+class ThreadTorture : public ::testing::Test
+{
+protected:
+    static constexpr int blockSize = 256;
+
+    ThreadTorture()
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+        processor.prepareToPlay (48000.0, blockSize);
+        processor.setPlayHead (&playHead);
+        processor.addListener (&watch);
     }
 
+    ~ThreadTorture() override
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        processor.removeListener (&watch);
+        processor.setPlayHead (nullptr);
+    }
+
+    // Saved states that differ in every part: parameters, program, name, Random amount, vary
+    // depths and vary rate, so that a mix of two is none of them.
+    std::vector<juce::MemoryBlock> distinctStates()
+    {
+        std::vector<juce::MemoryBlock> states;
+        const std::pair<int, const char*> programAndVaried[] { { 2, "time" }, { 5, "feedback" }, { 9, "wow" } };
+        for (const auto& [program, varied] : programAndVaried)
+        {
+            const auto n = (int) states.size();
+            processor.setCurrentProgram (program);
+            processor.setVaryRange (processor.getVaryModulator().indexOf (varied), 0.1f + 0.15f * (float) n);
+            processor.getVaryModulator().setRateIndex (4 + 5 * n);
+            processor.setRandomAmount (0.2f + 0.3f * (float) n);
+            states.emplace_back();
+            processor.getStateInformation (states.back());
+        }
+        return states;
+    }
+
+    corvane::CorvaneProcessor processor;
+    RenderPlayHead playHead { { 120.0, true, 0.0 }, 48000.0 };
+    NotificationWatch watch;
     std::atomic<bool> running { true };
-    std::atomic<long> blocks { 0 }, nonFinite { 0 }, saves { 0 }, loads { 0 }, hostPrograms { 0 };
+};
+
+// The audio thread processes without pause while two host threads save, load and change programs
+// and the message thread edits, randomises, undoes and runs its messages, as in a busy session.
+TEST_F (ThreadTorture, AudioHostAndMessageThreadsAtOnce)
+{
+    const auto savedStates = distinctStates();
+    std::atomic<long> blocks { 0 }, nonFinite { 0 };
 
     std::thread audio ([&]
     {
@@ -79,33 +145,37 @@ TEST (ThreadTorture, AudioHostAndMessageThreadsAtOnce)
         }
     });
 
-    std::thread host ([&]
+    HostCalls hostCalls[2];
+    const auto host = [&] (int seed, HostCalls& calls)
     {
-        juce::Random random (2);
-        while (running)
+        return std::thread ([&, seed]
         {
-            juce::MemoryBlock state;
-            processor.getStateInformation (state);
-            ++saves;
-
-            const auto& chunk = random.nextBool() ? state : savedStates[(size_t) random.nextInt ((int) savedStates.size())];
-            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-            ++loads;
-
-            if (random.nextInt (8) == 0)
+            juce::Random random (seed);
+            while (running)
             {
-                processor.setCurrentProgram (random.nextInt (processor.getNumPrograms()));
-                ++hostPrograms;
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+                ++calls.saves;
+
+                const auto& chunk = random.nextBool() ? state : savedStates[(size_t) random.nextInt ((int) savedStates.size())];
+                processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                ++calls.loads;
+
+                if (random.nextInt (8) == 0)
+                {
+                    processor.setCurrentProgram (random.nextInt (processor.getNumPrograms()));
+                    ++calls.programs;
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+        });
+    };
+    std::thread hosts[] { host (2, hostCalls[0]), host (4, hostCalls[1]) };
 
     juce::Random random (3);
     const auto& parameters = processor.getParameters();
     long edits = 0;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + tortureSeconds() * 1000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    runMessageThread (tortureSeconds(), [&]
     {
         switch (random.nextInt (9))
         {
@@ -127,25 +197,77 @@ TEST (ThreadTorture, AudioHostAndMessageThreadsAtOnce)
             default: (void) processor.canUndo(); (void) processor.getRandomAmount(); break;
         }
         ++edits;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
+    });
 
     running = false;
     audio.join();
-    host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    processor.removeListener (&watch);
-    processor.setPlayHead (nullptr);
+    for (auto& thread : hosts)
+        thread.join();
 
-    std::cout << "torture: " << tortureSeconds() << " s, " << blocks << " blocks, " << saves << " saves, " << loads
-              << " loads, " << hostPrograms << " host program changes, " << edits << " message-thread edits, "
+    std::cout << "torture: " << tortureSeconds() << " s, " << blocks << " blocks; host thread 1: " << hostCalls[0]
+              << "; host thread 2: " << hostCalls[1] << "; " << edits << " message-thread edits, "
               << watch.changes << " host notifications" << std::endl;
 
     EXPECT_EQ (nonFinite, 0);
     EXPECT_EQ (watch.offMessageThread, 0);
     EXPECT_GT (blocks, 0);
-    EXPECT_GT (loads, 0);
+    EXPECT_GT (hostCalls[0].loads, 0);
+    EXPECT_GT (hostCalls[1].loads, 0);
     EXPECT_GT (edits, 0);
+}
+
+// Two host threads load and save at once, the message thread only delivering what they post:
+// every save is one loaded state whole, never the parameters of one with the rest of another.
+TEST_F (ThreadTorture, TwoHostThreadsNeverMixStates)
+{
+    const auto chunks = distinctStates();
+    std::vector<juce::ValueTree> loaded;
+    for (const auto& chunk : chunks)
+    {
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        loaded.push_back (decode (saved));
+    }
+    ASSERT_FALSE (isWholeStateOf (loaded[0], loaded[1]));
+
+    HostCalls hostCalls[2];
+    std::atomic<long> mixed { 0 };
+    const auto host = [&] (int seed, HostCalls& calls)
+    {
+        return std::thread ([&, seed]
+        {
+            juce::Random random (seed);
+            while (running)
+            {
+                const auto& chunk = chunks[(size_t) random.nextInt ((int) chunks.size())];
+                processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                ++calls.loads;
+
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+                ++calls.saves;
+
+                const auto saved = decode (state);
+                if (std::none_of (loaded.begin(), loaded.end(), [&] (const auto& whole) { return isWholeStateOf (saved, whole); }))
+                    ++mixed;
+            }
+        });
+    };
+    std::thread hosts[] { host (5, hostCalls[0]), host (6, hostCalls[1]) };
+
+    const auto seconds = tortureSeconds() / 2.0;
+    runMessageThread (seconds, [] {});
+    running = false;
+    for (auto& thread : hosts)
+        thread.join();
+
+    std::cout << "two host threads: " << seconds << " s; host thread 1: " << hostCalls[0] << "; host thread 2: "
+              << hostCalls[1] << "; " << mixed << " mixed saves" << std::endl;
+
+    EXPECT_EQ (mixed, 0);
+    EXPECT_GT (hostCalls[0].loads, 0);
+    EXPECT_GT (hostCalls[1].loads, 0);
 }
 
 } // namespace
