@@ -388,12 +388,18 @@ TEST_F (AccessibilityTest, AltArrowsChangeTheVaryRangeAsOneUndoStep)
     const auto index = processor.getVaryModulator().indexOf ("feedback");
     processor.setVaryRange (index, 0.3f);
     processor.pushHistory();
-    ASSERT_TRUE (focus (focusTarget ("feedback")));
+    // Each key goes to the knob: another test's window on the shared display may take the focus
+    // while a press waits for its messages.
+    const auto pressOnKnob = [this] (int key)
+    {
+        ASSERT_TRUE (focus (focusTarget ("feedback")));
+        press (juce::KeyPress (key, juce::ModifierKeys::altModifier, 0));
+    };
 
-    press (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::altModifier, 0));
+    pressOnKnob (juce::KeyPress::upKey);
     EXPECT_NEAR (processor.getVaryRange (index), 0.35f, 1.0e-5f);
-    press (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::altModifier, 0));
-    press (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::altModifier, 0));
+    pressOnKnob (juce::KeyPress::downKey);
+    pressOnKnob (juce::KeyPress::downKey);
     EXPECT_NEAR (processor.getVaryRange (index), 0.25f, 1.0e-5f);
 
     processor.undo();
