@@ -4,6 +4,7 @@
 #include "BaseProcessor.h"
 #include "PresetBar.h"
 #include "RandomBar.h"
+#include "qv/FocusRepainter.h"
 #include "qv/HelpBar.h"
 #include "qv/SectionDice.h"
 #include "qv/layout/Layout.h"
@@ -16,9 +17,10 @@ namespace ambient
 // area between them, which the derived editor lays out and paints. Geometry is designed at scale 1
 // and scaled by width / designWidth.
 //
-// The editor is repainted whole many times a second, so everything that changes only with the
-// size (backdrop, gradients, header, title, brand and whatever paintCachedContent draws) is painted
-// once per size and pixel scale into an image that each frame blits.
+// Controls repaint only themselves when they change, and every such repaint paints the window
+// under them first, so everything that changes only with the size (backdrop, gradients, header,
+// title, brand and whatever paintCachedContent draws) is painted once per size and pixel scale
+// into an image whose covered part each repaint blits.
 class EditorBase : public juce::AudioProcessorEditor
 {
 public:
@@ -39,8 +41,8 @@ public:
     juce::Rectangle<int> contentArea() const;
 
     // Attaches the section dice, puts the bars in their header form and sizes the window to the
-    // layout's design size, resizable from 0.6 to 2.5 times with a fixed aspect ratio. `layout`
-    // must live as long as the editor.
+    // layout's design size, resizable from 0.6 to 2.5 times with a fixed aspect ratio; from then
+    // on every child of the window repaints whole. `layout` must live as long as the editor.
     void initialiseLayout (const qv::layout::Result& layout);
 
     // width / designWidth, or 1 while the design width is not positive.
@@ -70,6 +72,7 @@ private:
     const juce::String title;
     juce::Image cachedBackground;
     float cachedPixelScale = 0.0f;
+    qv::FocusRepainter focusRepainter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
 };

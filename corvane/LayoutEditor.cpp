@@ -162,8 +162,7 @@ namespace effect_layout
         if (shownCaptions() != captionsBefore)
             invalidateCachedBackground();
 
-        repaint();
-        for (const auto& entry : components)
-            entry.second->repaint();
+        // Nothing else is repainted here: a control shown or hidden repaints what it covers, and
+        // every control repaints itself when its value, hover, focus or vary state changes.
     }
 }

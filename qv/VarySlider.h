@@ -26,8 +26,9 @@ namespace qv
 
         bool hasVaryGestures() const { return getRange != nullptr && setRange != nullptr; }
 
-        // Copies the current range and live offset into the properties; repaints on a change.
-        void pollVary();
+        // Copies the current range and live offset into the properties; repaints on a change,
+        // and says whether there was one.
+        bool pollVary();
 
         // Pixels of upward Alt-drag per unit of range, and the Shift slow-down.
         static constexpr float pixelsPerUnit = 400.0f;
