@@ -41,7 +41,8 @@ namespace effect_layout
         // Adds an owned component under a placement name, as the controls made from the layout are.
         void addPlacedComponent (std::unique_ptr<juce::Component> component, const juce::String& name);
 
-        void startRefreshing() { startTimer (33); }
+        // Starts the 33 ms refresh, and every knob's vary poll again in the same instant.
+        void startRefreshing();
 
         qv::layout::Result result;
         std::function<bool (const qv::layout::SubHeader&)> subHeaderActive;

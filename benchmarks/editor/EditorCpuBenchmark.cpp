@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -55,6 +56,21 @@ namespace
         }
     }
 
+    std::map<int, Figures> floors; // scale -> figures of a plain JUCE window
+
+    void emptyWindowCpu (benchmark::State& state)
+    {
+        const auto scale = (int) state.range (0);
+        for (auto _ : state)
+        {
+            const auto figures = EditorCpuSession::measureEmptyWindow ((float) scale, measuredSeconds);
+            state.SetIterationTime (measuredSeconds);
+            state.counters["message_thread_pct"] = figures.messageThreadPercent;
+            state.counters["x_server_pct"] = figures.xServerPercent;
+            floors[scale] = { figures.messageThreadPercent, figures.xServerPercent };
+        }
+    }
+
     void printSummary()
     {
         const char* names[] = { "idle", "playing", "automating" };
@@ -73,6 +89,8 @@ namespace
                              n.messageThread, r.messageThread, n.xServer, r.xServer,
                              r.messageThread > 0.0 ? n.messageThread / r.messageThread : 0.0);
             }
+        for (const auto& [scale, f] : floors)
+            std::printf ("%-11s %5d  %12.3f %13s  %12.3f\n", "empty win.", scale, f.messageThread, "", f.xServer);
     }
 }
 
@@ -83,8 +101,24 @@ BENCHMARK (editorCpu)
     ->UseManualTime()
     ->Unit (benchmark::kSecond);
 
+BENCHMARK (emptyWindowCpu)
+    ->Name ("EmptyWindowCpu/scale")
+    ->Arg (1)
+    ->Arg (2)
+    ->Iterations (1)
+    ->UseManualTime()
+    ->Unit (benchmark::kSecond);
+
 int main (int argc, char** argv)
 {
+    // A bare virtual display lacks atoms that JUCE's windows set; hosts install a forgiving X
+    // error handler instead of Xlib's, which ends the process, and so does this benchmark.
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
+        if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+            set ([] (void*, void*) { return 0; });
+
     juce::ScopedJuceInitialiser_GUI juce;
 
     double longSession = 0.0;

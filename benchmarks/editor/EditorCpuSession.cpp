@@ -11,6 +11,12 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace juce
+{
+    // JUCE's own message loop step (juce_events), as MessageManager::runDispatchLoop calls it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace vexil::bench
 {
 
@@ -40,8 +46,12 @@ namespace
         {
             if (! entry.getFileName().containsOnly ("0123456789"))
                 continue;
-            const auto arguments = juce::StringArray::fromTokens (
-                entry.getChildFile ("cmdline").loadFileAsString().replaceCharacter ('\0', ' '), true);
+            juce::MemoryBlock data;
+            entry.getChildFile ("cmdline").loadFileAsData (data);
+            for (size_t i = 0; i < data.getSize(); ++i)
+                if (data[i] == 0)
+                    data[i] = ' ';
+            const auto arguments = juce::StringArray::fromTokens (data.toString(), true);
             if (arguments.size() > 1 && arguments[0].contains ("Xvfb") && arguments.contains (display))
                 return entry.getFileName();
         }
@@ -67,6 +77,16 @@ namespace
             if (index == 15) { stime = std::atof (field.c_str()); break; }
         }
         return (utime + stime) / (double) sysconf (_SC_CLK_TCK);
+    }
+
+    // The message loop as a host runs it, waiting for events between them, for `seconds`.
+    // (runDispatchLoopUntil instead polls every millisecond, which would cost more than the
+    // editor itself.)
+    void runMessageLoop (double seconds)
+    {
+        const auto end = wallSeconds() + seconds;
+        while (wallSeconds() < end)
+            juce::dispatchNextMessageOnSystemQueue (false);
     }
 
     double residentMegabytes()
@@ -181,12 +201,11 @@ CpuFigures EditorCpuSession::measure (Activity activity, float scale, bool refer
     if (reference)
         wholeWindow = std::make_unique<WholeWindowRepaint> (*editor);
 
-    auto& messages = *juce::MessageManager::getInstance();
-    messages.runDispatchLoopUntil (1000);
+    runMessageLoop (1.0);
 
     const auto xServer = xServerProcess();
     const auto thread0 = threadSeconds(), x0 = processSeconds (xServer), wall0 = wallSeconds();
-    messages.runDispatchLoopUntil ((int) (seconds * 1000.0));
+    runMessageLoop (seconds);
     const auto thread1 = threadSeconds(), x1 = processSeconds (xServer), wall1 = wallSeconds();
 
     wholeWindow.reset();
@@ -197,14 +216,36 @@ CpuFigures EditorCpuSession::measure (Activity activity, float scale, bool refer
     return { 100.0 * (thread1 - thread0) / wall, 100.0 * (x1 - x0) / wall };
 }
 
+CpuFigures EditorCpuSession::measureEmptyWindow (float scale, double seconds)
+{
+    struct Plain : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+
+    Plain window;
+    window.setOpaque (true);
+    window.setBounds (0, 0, juce::roundToInt (872.0f * scale), juce::roundToInt (440.0f * scale));
+    window.addToDesktop (0);
+    window.setVisible (true);
+    runMessageLoop (1.0);
+
+    const auto xServer = xServerProcess();
+    const auto thread0 = threadSeconds(), x0 = processSeconds (xServer), wall0 = wallSeconds();
+    runMessageLoop (seconds);
+    const auto thread1 = threadSeconds(), x1 = processSeconds (xServer), wall1 = wallSeconds();
+
+    const auto wall = juce::jmax (wall1 - wall0, 1.0e-6);
+    return { 100.0 * (thread1 - thread0) / wall, 100.0 * (x1 - x0) / wall };
+}
+
 bool runLongSession (double seconds)
 {
     EditorCpuSession session;
-    auto& messages = *juce::MessageManager::getInstance();
 
     session.openEditor (1.0f);
     session.startAudio (false);
-    messages.runDispatchLoopUntil (1000);
+    runMessageLoop (1.0);
     const auto atStart = residentMegabytes();
     std::printf ("resident memory at the start: %.2f MB\n", atStart);
     std::fflush (stdout);
@@ -214,11 +255,11 @@ bool runLongSession (double seconds)
     while (elapsed < seconds)
     {
         const auto stretch = juce::jmin (reopenEvery, seconds - elapsed);
-        messages.runDispatchLoopUntil ((int) (stretch * 1000.0));
+        runMessageLoop (stretch);
         elapsed += stretch;
 
         session.closeEditor();
-        messages.runDispatchLoopUntil (100);
+        runMessageLoop (0.1);
         session.openEditor (1.0f);
 
         if (afterFirstMinute == 0.0 && elapsed >= 60.0)

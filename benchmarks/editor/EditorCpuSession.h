@@ -41,6 +41,11 @@ public:
     // whole-window reference repaint when `reference` is set, and returns the CPU it took.
     CpuFigures measure (Activity activity, float scale, bool reference, double seconds);
 
+    // The floor: a plain JUCE window of the editor's size that paints once and then waits, as
+    // measured by `measure`. What any JUCE window costs on this display (JUCE's own refresh
+    // timer, the X connection) shows here.
+    static CpuFigures measureEmptyWindow (float scale, double seconds);
+
     corvane::CorvaneProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
