@@ -5,6 +5,7 @@
 #include "qv/Palette.h"
 #include "qv/ScreenReaderTraverser.h"
 #include "qv/SharedDrawing.h"
+#include "qv/WholeRepaint.h"
 #include "qv/Typefaces.h"
 
 namespace ambient
@@ -207,6 +208,9 @@ void EditorBase::initialiseLayout (const qv::layout::Result& layout)
     if (auto* constrainer = getConstrainer())
         constrainer->setFixedAspectRatio (w > 0 && h > 0 ? (double) w / (double) h : 0.0);
     setSize (w, h);
+
+    for (auto* child : getChildren())
+        qv::repaintWhole (*child);
 }
 
 void EditorBase::invalidateCachedBackground()

@@ -17,9 +17,11 @@ namespace ambient
 // area between them, which the derived editor lays out and paints. Geometry is designed at scale 1
 // and scaled by width / designWidth.
 //
-// The editor is repainted whole many times a second, so everything that changes only with the
-// size (backdrop, gradients, header, title, brand and whatever paintCachedContent draws) is painted
-// once per size and pixel scale into an image that each frame blits.
+// Controls repaint only themselves when they change, and every such repaint paints the window
+// under them first, so everything that changes only with the size (backdrop, gradients, header,
+// title, brand and whatever paintCachedContent draws) is painted once per size and pixel scale
+// into an image whose covered part each repaint blits. A control whose keyboard focus ring
+// comes or goes repaints itself through the ring (qv/FocusRing).
 class EditorBase : public juce::AudioProcessorEditor, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
@@ -40,8 +42,8 @@ public:
     juce::Rectangle<int> contentArea() const;
 
     // Attaches the section dice, puts the bars in their header form and sizes the window to the
-    // layout's design size, resizable from 0.6 to 2.5 times with a fixed aspect ratio. `layout`
-    // must live as long as the editor.
+    // layout's design size, resizable from 0.6 to 2.5 times with a fixed aspect ratio; from then
+    // on every child of the window repaints whole. `layout` must live as long as the editor.
     void initialiseLayout (const qv::layout::Result& layout);
 
     // width / designWidth, or 1 while the design width is not positive.

@@ -132,8 +132,9 @@ namespace ambient
     void Knob::updateLabel()
     {
         const auto hovered = slider.isMouseOverOrDragging();
+        varyTextShown = showsVaryText (hovered);
         juce::String text;
-        if (showsVaryText (hovered))
+        if (varyTextShown)
             text = varyText();
         else if (hovered)
             text = slider.getTextFromValue (slider.getValue());
@@ -183,10 +184,14 @@ namespace ambient
 
     void Knob::timerCallback()
     {
-        slider.pollVary();
-        if (slider.varyDragging)
+        const auto rangeOrLiveChanged = slider.pollVary();
+        const auto showsVary = showsVaryText (slider.isMouseOverOrDragging());
+        if (slider.varyDragging || showsVary != varyTextShown || (showsVary && rangeOrLiveChanged))
             updateLabel();
     }
+
+    // The slider repaints its face; the name and the value pill are the knob's own.
+    void Knob::enablementChanged() { repaint(); }
 
     void Knob::sliderValueChanged (juce::Slider*) { updateLabel(); }
     void Knob::sliderDragEnded (juce::Slider*) { updateLabel(); }

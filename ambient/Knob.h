@@ -36,6 +36,7 @@ namespace ambient
         void mouseExit (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
         void timerCallback() override;
+        void enablementChanged() override;
         void sliderValueChanged (juce::Slider*) override;
         void sliderDragStarted (juce::Slider*) override;
         void sliderDragEnded (juce::Slider*) override;
@@ -56,6 +57,10 @@ namespace ambient
     private:
         bool showsVaryText (bool hovered) const;
         bool fitsTwoRows (float scale) const;
+
+        // Whether the last label update showed the vary text: pressing or releasing Alt over the
+        // knob sends no event, so the vary poll looks for the change.
+        bool varyTextShown = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
     };

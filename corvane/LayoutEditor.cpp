@@ -116,6 +116,17 @@ namespace effect_layout
         ownedControls.push_back (std::move (component));
     }
 
+    void Editor::startRefreshing()
+    {
+        startTimer (33);
+
+        // Timers that fall due at the same moment are called from one wake-up of the message
+        // thread; knobs made one after another would each wake it on their own.
+        for (const auto& control : ownedControls)
+            if (auto* knob = dynamic_cast<ambient::Knob*> (control.get()); knob != nullptr && knob->isTimerRunning())
+                knob->startTimer (ambient::Knob::varyPollMilliseconds);
+    }
+
     juce::Component* Editor::findControl (const juce::String& name) const
     {
         const auto found = components.find (name);
@@ -195,8 +206,7 @@ namespace effect_layout
         if (shownCaptions() != captionsBefore)
             invalidateCachedBackground();
 
-        repaint();
-        for (const auto& entry : components)
-            entry.second->repaint();
+        // Nothing else is repainted here: a control shown or hidden repaints what it covers, and
+        // every control repaints itself when its value, hover, focus or vary state changes.
     }
 }

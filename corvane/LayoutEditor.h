@@ -14,7 +14,7 @@ namespace effect_layout
 {
     // An editor made from a layout description: one live control per parameter placed in the
     // layout, placed again from the solved layout on every resize, section panels and captions
-    // painted from it, and the whole window refreshed 30 times a second.
+    // painted from it, and the visibility rules applied 30 times a second.
     class Editor : public ambient::EditorBase, public qv::layout::Editor, private juce::Timer
     {
     public:
@@ -33,15 +33,16 @@ namespace effect_layout
         void layoutContent (juce::Rectangle<int> content) override;
         void paintCachedContent (juce::Graphics& g, juce::Rectangle<int> content) override;
 
-        // Called on every refresh before the repaint, for rules such as hiding controls. A
-        // control's caption hides with it.
+        // Called on every refresh, for rules such as hiding controls. A control's caption hides
+        // with it.
         virtual void refreshControls() {}
 
     protected:
         // Adds an owned component under a placement name, as the controls made from the layout are.
         void addPlacedComponent (std::unique_ptr<juce::Component> component, const juce::String& name);
 
-        void startRefreshing() { startTimer (33); }
+        // Starts the 33 ms refresh, and every knob's vary poll again in the same instant.
+        void startRefreshing();
 
         // Puts each section's controls and dice into a group named by the section's title, for
         // screen readers and the Tab order; call once the section dice exist.

@@ -75,14 +75,63 @@ namespace corvane
         return std::make_unique<Handler> (*this);
     }
 
-    void TapeMemory::animate (double)
+    bool TapeMemory::drainQueue()
     {
         bool took = false;
         while (processor.popSnapshot (latest))
             took = true;
+        return took;
+    }
 
-        if (took)
+    void TapeMemory::animate (double)
+    {
+        drainQueue();
+        if (isShowing() && pictureChanged())
             repaint();
+    }
+
+    void TapeMemory::catchUp (double)
+    {
+        drainQueue();
+    }
+
+    bool TapeMemory::showsPlaceholder() const
+    {
+        return ! processor.isPrepared() || latest.writePos <= 0;
+    }
+
+    float TapeMemory::feedbackAmount() const
+    {
+        return feedback != nullptr ? juce::jlimit (0.0f, 1.0f, feedback->load (std::memory_order_relaxed) * 0.01f) : 0.0f;
+    }
+
+    bool TapeMemory::pictureChanged()
+    {
+        const auto placeholder = showsPlaceholder();
+        if (! painted.valid || placeholder != painted.placeholder)
+            return true;
+        if (placeholder)
+            return false;
+
+        // Everything the paint reads but the write position, which moves every block: the
+        // picture moves with it only where the bars do.
+        const auto& a = latest;
+        const auto& b = painted.snapshot;
+        if (feedbackAmount() != painted.feedback || a.delaySamples != b.delaySamples || a.span != b.span
+            || a.modulation != b.modulation || a.sampleRate != b.sampleRate || a.headDelay != b.headDelay
+            || a.headGain != b.headGain || a.primary != b.primary || a.frozen != b.frozen || a.flipped != b.flipped)
+            return true;
+        if (a.writePos == b.writePos)
+            return false;
+
+        const auto k = getEffectiveScale();
+        computeBars (candidateBars, plotArea (k).getWidth(), k, windowLength (latest, processor.getEngine().overviewShift()));
+        if (candidateBars != bars)
+            return true;
+
+        // The same picture at this write position: no need to scan the tape again until it moves.
+        painted.snapshot.writePos = a.writePos;
+        return false;
     }
 
     void TapeMemory::showSnapshot (const TapeSnapshot& snapshot)
@@ -146,7 +195,12 @@ namespace corvane
         const auto plot = plotArea (k);
         const auto writeX = plot.getRight() - k;
 
-        if (! processor.isPrepared() || latest.writePos <= 0)
+        painted.valid = true;
+        painted.placeholder = showsPlaceholder();
+        painted.snapshot = latest;
+        painted.feedback = feedbackAmount();
+
+        if (painted.placeholder)
         {
             g.setColour (qv::palette::cream.withAlpha ((juce::uint8) 20));
             const auto thickness = juce::jmax (0.75f * k, 1.0f);
@@ -171,8 +225,7 @@ namespace corvane
         paintBars (g, band.withTrimmedRight (5.0f * k), barBlue, k);
 
         // Repeat marks: a faint line and two ticks where each repeat falls.
-        const auto f = feedback != nullptr ? juce::jlimit (0.0f, 1.0f, feedback->load (std::memory_order_relaxed) * 0.01f)
-                                           : 0.0f;
+        const auto f = painted.feedback;
         float level = 1.0f;
         for (int i = 1, marks = countRepeatMarks (latest, window, f); i <= marks; ++i, level *= f)
         {
@@ -251,8 +304,13 @@ namespace corvane
     //==============================================================================
     void TapeMemory::updateBars (float plotWidth, float k, double window)
     {
+        computeBars (bars, plotWidth, k, window);
+    }
+
+    void TapeMemory::computeBars (std::vector<float>& levels, float plotWidth, float k, double window) const
+    {
         const auto n = juce::jmax (8, juce::roundToInt (plotWidth / juce::jmax (2.0f * k, 1.0f)));
-        bars.assign ((size_t) n, 0.0f);
+        levels.assign ((size_t) n, 0.0f);
 
         const auto& engine = processor.getEngine();
         const auto* overview = engine.tapeOverview();
@@ -274,7 +332,7 @@ namespace corvane
             for (auto e = from; e <= to; ++e)
                 peak = juce::jmax (peak, overview[e & mask].load (std::memory_order_relaxed));
 
-            bars[(size_t) i] = std::pow (juce::jlimit (0.0f, 1.0f, peak), 0.7f);
+            levels[(size_t) i] = std::pow (juce::jlimit (0.0f, 1.0f, peak), 0.7f);
         }
     }
 

@@ -18,8 +18,16 @@ namespace corvane
     public:
         explicit TapeMemory (CorvaneProcessor& processorToShow);
 
-        // Takes every snapshot waiting in the processor's queue and keeps the newest.
+        // Takes every snapshot waiting in the processor's queue and keeps the newest; repaints
+        // only while the display is showing and its picture would differ from the last one
+        // painted (heads or bars moved, a fade ran, freeze or feedback changed).
         void animate (double dt) override;
+
+        // While no refreshes come the window is unseen: the queue is only kept drained.
+        void catchUp (double dt) override;
+
+        // Whether a paint now would draw something other than the last paint did.
+        bool pictureChanged();
         void paint (juce::Graphics& g) override;
 
         // The well under the display, drawn in the display's own coordinates at its size and scale.
@@ -63,11 +71,25 @@ namespace corvane
         void paintHeadLine (juce::Graphics& g, float x, float top, float bottom, juce::Colour colour, float alpha,
                             float k) const;
         void updateBars (float plotWidth, float k, double window);
+        void computeBars (std::vector<float>& levels, float plotWidth, float k, double window) const;
+        bool drainQueue();
+        bool showsPlaceholder() const;
+        float feedbackAmount() const;
         void paintBars (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float k) const;
 
         CorvaneProcessor& processor;
         TapeSnapshot latest;
         std::vector<float> bars;
+
+        // What the last paint drew from, so that a frame that would draw the same is skipped.
+        struct Painted
+        {
+            bool valid = false, placeholder = true;
+            TapeSnapshot snapshot;
+            float feedback = 0.0f;
+        };
+        Painted painted;
+        std::vector<float> candidateBars;
         juce::Image backgroundCache;
         float backgroundScale = 0.0f;
         const std::atomic<float>* feedback = nullptr;

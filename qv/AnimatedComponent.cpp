@@ -16,6 +16,11 @@ namespace qv
         repaint();
     }
 
+    void AnimatedComponent::catchUp (double dt)
+    {
+        animate (dt);
+    }
+
     float AnimatedComponent::getEffectiveScale() const noexcept
     {
         return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
@@ -32,6 +37,6 @@ namespace qv
     void AnimatedComponent::fallbackTick()
     {
         if (now() - lastFrameTime > 0.2)
-            animate (1.0 / 30.0);
+            catchUp (1.0 / 30.0);
     }
 }

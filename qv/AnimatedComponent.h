@@ -7,7 +7,7 @@
 namespace qv
 {
     // A component that animates in step with the refresh of the display it is on. When refreshes
-    // stop (a hidden or minimised window), a 33 ms tick keeps it going at 30 frames a second.
+    // stop (a hidden or minimised window), a 33 ms tick calls catchUp 30 times a second.
     class AnimatedComponent : public juce::Component
     {
     public:
@@ -17,6 +17,11 @@ namespace qv
         // One frame, dt seconds after the previous one. The default repaints the whole component.
         virtual void animate (double dt);
 
+        // What the fallback tick does while no display refreshes come (a hidden or minimised
+        // window). The default draws a frame as a refresh would; a component that need not draw
+        // unseen keeps only its inputs current here.
+        virtual void catchUp (double dt);
+
         // The drawing scale: `scale` when the owner set one, else height ÷ 48.
         float getEffectiveScale() const noexcept;
 
@@ -24,7 +29,7 @@ namespace qv
         // clock, as JUCE's gives no time stamp.
         void displayRefreshed (double timeStamp);
 
-        // The fallback tick: a frame only when no refresh came for 0.2 s.
+        // The fallback tick: catchUp only when no refresh came for 0.2 s.
         void fallbackTick();
 
         static double now() noexcept { return juce::Time::getMillisecondCounterHiRes() * 0.001; }

@@ -146,10 +146,10 @@ namespace qv
         return std::make_unique<VarySliderHandler> (*this);
     }
 
-    void VarySlider::pollVary()
+    bool VarySlider::pollVary()
     {
         if (! hasVaryGestures())
-            return;
+            return false;
 
         const auto range = getRange();
         const auto live = getLive != nullptr ? getLive() : 0.0f;
@@ -160,7 +160,9 @@ namespace qv
             properties.set (props::varyRange, range);
             properties.set (props::varyLive, live);
             repaint();
+            return true;
         }
+        return false;
     }
 
     void VarySlider::showRange (float range)

@@ -31,8 +31,9 @@ namespace qv
 
         bool hasVaryGestures() const { return getRange != nullptr && setRange != nullptr; }
 
-        // Copies the current range and live offset into the properties; repaints on a change.
-        void pollVary();
+        // Copies the current range and live offset into the properties; repaints on a change,
+        // and says whether there was one.
+        bool pollVary();
 
         // "Vary ±N %" for the current range (N = 0 without the gestures).
         juce::String varyText() const;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     using corvane::TapeMemory;
@@ -227,4 +229,36 @@ TEST (AnimatedComponent, FramesFollowTheDisplayRefreshAndTheTickOnlyFillsIn)
     EXPECT_FLOAT_EQ (recorder.getEffectiveScale(), 2.0f);
     recorder.scale = 1.5f;
     EXPECT_FLOAT_EQ (recorder.getEffectiveScale(), 1.5f);
+}
+
+TEST_F (TapeMemoryTest, RepaintsOnlyWhenThePictureWouldChange)
+{
+    // Before the processor is prepared only the placeholder shows, whatever comes in.
+    render (oneHead());
+    display.showSnapshot (oneHead (true, true));
+    EXPECT_FALSE (display.pictureChanged());
+
+    prepare();
+    auto painted = oneHead();
+    painted.writePos = 100 * 512; // the end of the noise just recorded
+    render (painted);
+    EXPECT_FALSE (display.pictureChanged());
+
+    struct Case { const char* change; std::function<void (TapeSnapshot&)> apply; bool changes; };
+    const Case cases[] = {
+        { "nothing", [] (TapeSnapshot&) {}, false },
+        { "a head moved", [] (TapeSnapshot& s) { s.headDelay[0] += 500.0f; }, true },
+        { "a fade ran", [] (TapeSnapshot& s) { s.headGain[0] = 0.5f; }, true },
+        { "wow moved the heads", [] (TapeSnapshot& s) { s.modulation = 3.0f; }, true },
+        { "freeze", [] (TapeSnapshot& s) { s.frozen = true; }, true },
+        { "flip", [] (TapeSnapshot& s) { s.flipped = true; }, true },
+        { "the tape moved under recorded noise", [] (TapeSnapshot& s) { s.writePos -= 10000; }, true },
+    };
+    for (const auto& c : cases)
+    {
+        auto next = painted;
+        c.apply (next);
+        display.showSnapshot (next);
+        EXPECT_EQ (display.pictureChanged(), c.changes) << c.change;
+    }
 }
