@@ -75,6 +75,16 @@ void DisplayInput::holdAlt (bool down)
     flush();
 }
 
+void DisplayInput::pressTab()
+{
+    if (display == nullptr)
+        return;
+    const auto tab = XKeysymToKeycode (x (display), XK_Tab);
+    XTestFakeKeyEvent (x (display), tab, True, CurrentTime);
+    XTestFakeKeyEvent (x (display), tab, False, CurrentTime);
+    flush();
+}
+
 void DisplayInput::exposeBelow (unsigned long window)
 {
     if (display == nullptr || window == 0)

@@ -6,7 +6,7 @@ namespace vexil::test
 {
 
 // The X display driven as a user drives it, through the XTest extension: the pointer, the left
-// button and the Alt key. Events go to whatever window is under the pointer, as real input does.
+// button, the Alt key and Tab. Events go to whatever window is under the pointer, as real input does.
 class DisplayInput
 {
 public:
@@ -20,6 +20,9 @@ public:
     void release();
     void click (juce::Point<int> screenPosition);
     void holdAlt (bool down);
+
+    // Presses and releases Tab, which goes to the window that has the keyboard focus.
+    void pressTab();
 
     // Tells every window below `window` (an X window id) that all of it was uncovered, so each
     // repaints itself whole from its current state, as after a covering window went away.

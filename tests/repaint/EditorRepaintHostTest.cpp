@@ -228,6 +228,19 @@ TEST_F (EditorRepaint, LeavesNoStalePixelsThroughASession)
     input.moveTo (empty);
     expectNoStalePixels ("leaving it");
 
+    // The keyboard's focus ring moves from control to control and goes with the next click.
+    auto before = settledScreen();
+    for (int tab = 1; tab <= 3; ++tab)
+    {
+        input.pressTab();
+        auto after = settledScreen();
+        EXPECT_GT (compare (before, after).count, 0) << "Tab " << tab << " moves the ring";
+        before = after;
+        expectNoStalePixels ("Tab " + juce::String (tab));
+    }
+    input.click (empty);
+    expectNoStalePixels ("a click after Tab");
+
     const auto designSize = editor->getBounds().withZeroOrigin();
     editor->setSize (designSize.getWidth() * 2, designSize.getHeight() * 2);
     expectNoStalePixels ("twice the size");
