@@ -159,7 +159,7 @@ bool EditorBase::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    // Return presses a button by JUCE's own handling; Space does too.
+    // JUCE's buttons press on Return themselves; Space presses them here.
     if (auto* button = dynamic_cast<juce::Button*> (focused); button != nullptr && key == juce::KeyPress::spaceKey)
     {
         if (button->isEnabled())

@@ -75,12 +75,11 @@ namespace corvane
         return std::make_unique<Handler> (*this);
     }
 
-    bool TapeMemory::drainQueue()
+    void TapeMemory::drainQueue()
     {
-        bool took = false;
         while (processor.popSnapshot (latest))
-            took = true;
-        return took;
+        {
+        }
     }
 
     void TapeMemory::animate (double)

@@ -72,7 +72,7 @@ namespace corvane
                             float k) const;
         void updateBars (float plotWidth, float k, double window);
         void computeBars (std::vector<float>& levels, float plotWidth, float k, double window) const;
-        bool drainQueue();
+        void drainQueue();
         bool showsPlaceholder() const;
         float feedbackAmount() const;
         void paintBars (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float k) const;
