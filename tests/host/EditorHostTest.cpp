@@ -59,14 +59,22 @@ TEST_F (EditorHost, ShowsEveryControlAndFollowsSyncFromTheHost)
     ASSERT_NE (editor, nullptr);
 
     const auto layout = qv::layout::solve (corvane::makeEditorSpec());
-    const auto screen = [&]
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-        return captureScreen (editor->getScreenBounds());
-    };
     const auto brightestAt = [&] (const juce::Image& image, const juce::String& name)
     {
         return brightestIn (image, layout.boundsOf (name, 1.0f));
+    };
+
+    // The window as the screen shows it once `shows` holds, or as it stands after five seconds: a
+    // sanitizer build on a busy machine may take several refreshes to put a change on the screen.
+    const auto screenOnce = [&] (auto&& shows)
+    {
+        auto image = captureScreen (editor->getScreenBounds());
+        for (int waited = 0; waited < 5000 && ! shows (image); waited += 100)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            image = captureScreen (editor->getScreenBounds());
+        }
+        return image;
     };
 
     const auto captionShows = [&] (const juce::Image& image)
@@ -78,7 +86,7 @@ TEST_F (EditorHost, ShowsEveryControlAndFollowsSyncFromTheHost)
     };
 
     // A fresh instance: sync and shuffle are off, so time shows and division and rate do not.
-    const auto before = screen();
+    const auto before = screenOnce ([&] (const juce::Image& image) { return brightestAt (image, "time") > 150; });
     for (const auto& placement : layout.placements)
     {
         if (findParameter (*plugin, placement.name) == nullptr)
@@ -92,7 +100,10 @@ TEST_F (EditorHost, ShowsEveryControlAndFollowsSyncFromTheHost)
     EXPECT_FALSE (captionShows (before));
 
     parameter ("sync").setValueNotifyingHost (1.0f);
-    const auto after = screen();
+    const auto after = screenOnce ([&] (const juce::Image& image)
+    {
+        return brightestAt (image, "time") < 60 && brightestAt (image, "division") > 150 && captionShows (image);
+    });
     EXPECT_LT (brightestAt (after, "time"), 60);
     EXPECT_GT (brightestAt (after, "division"), 150);
     EXPECT_TRUE (captionShows (after));
