@@ -44,7 +44,7 @@ RandomBar::RandomBar (BaseProcessor& processorToUse) : processor (processorToUse
     varyRateBox.onChange = [this] { varyRateChosen(); };
 
     processor.addChangeListener (this);
-    startTimer (250);
+    startPolling();
     refresh();
 }
 

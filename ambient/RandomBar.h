@@ -9,8 +9,8 @@ namespace ambient
 {
 
 // The header strip that drives Random, undo and redo, the Random amount and the vary rate. It
-// mirrors the processor at every change message and every 250 ms; the timer is what keeps undo
-// right after edits that send no message (knob turns, host automation).
+// mirrors the processor at every change message and about four times a second; the timer is what
+// keeps undo right after edits that send no message (knob turns, host automation).
 class RandomBar : public juce::Component, private juce::ChangeListener, private juce::Timer
 {
 public:
@@ -18,6 +18,10 @@ public:
     ~RandomBar() override;
 
     void refresh();
+
+    // (Re)starts the poll; an editor starts its polls together so they share wake-ups.
+    void startPolling() { startTimer (pollMilliseconds); }
+    static constexpr int pollMilliseconds = 264;
 
     // Switches to the compact header form: the amount shows as a label, edited by double-click.
     void useLayout();

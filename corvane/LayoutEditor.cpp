@@ -2,6 +2,7 @@
 
 #include "ambient/Knob.h"
 #include "ambient/ParamButton.h"
+#include "qv/AnimatedComponent.h"
 #include "qv/ChoiceButtons.h"
 #include "qv/HelpTexts.h"
 #include "qv/KnobFace.h"
@@ -118,13 +119,24 @@ namespace effect_layout
 
     void Editor::startRefreshing()
     {
-        startTimer (33);
+        startTimer (refreshMilliseconds);
 
         // Timers that fall due at the same moment are called from one wake-up of the message
-        // thread; knobs made one after another would each wake it on their own.
+        // thread. Each poll's period is a multiple of the refresh's, so restarted here in the same
+        // instant they all fall due with it; started one by one, each would wake the thread alone.
+        static_assert (ambient::Knob::varyPollMilliseconds % refreshMilliseconds == 0
+                       && qv::HelpBar::pollMilliseconds % refreshMilliseconds == 0
+                       && ambient::RandomBar::pollMilliseconds % refreshMilliseconds == 0
+                       && qv::AnimatedComponent::fallbackMilliseconds % refreshMilliseconds == 0);
+        helpBar.startPolling();
+        randomBar.startPolling();
         for (const auto& control : ownedControls)
+        {
             if (auto* knob = dynamic_cast<ambient::Knob*> (control.get()); knob != nullptr && knob->isTimerRunning())
                 knob->startTimer (ambient::Knob::varyPollMilliseconds);
+            if (auto* animated = dynamic_cast<qv::AnimatedComponent*> (control.get()))
+                animated->restartFallbackTick();
+        }
     }
 
     juce::Component* Editor::findControl (const juce::String& name) const

@@ -41,8 +41,9 @@ namespace effect_layout
         // Adds an owned component under a placement name, as the controls made from the layout are.
         void addPlacedComponent (std::unique_ptr<juce::Component> component, const juce::String& name);
 
-        // Starts the 33 ms refresh, and every knob's vary poll again in the same instant.
+        // Starts the 33 ms refresh, and every poll of the window's parts again in the same instant.
         void startRefreshing();
+        static constexpr int refreshMilliseconds = 33;
 
         // Puts each section's controls and dice into a group named by the section's title, for
         // screen readers and the Tab order; call once the section dice exist.

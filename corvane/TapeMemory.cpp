@@ -85,7 +85,7 @@ namespace corvane
     void TapeMemory::animate (double)
     {
         drainQueue();
-        if (isShowing() && pictureChanged())
+        if (pictureChanged() && isShowingOnScreen())
             repaint();
     }
 

@@ -6,7 +6,7 @@ namespace qv
         : tick ([this] { fallbackTick(); }),
           vblank (this, [this] { displayRefreshed (now()); })
     {
-        tick.startTimer (33);
+        restartFallbackTick();
     }
 
     AnimatedComponent::~AnimatedComponent() = default;
@@ -24,6 +24,17 @@ namespace qv
     float AnimatedComponent::getEffectiveScale() const noexcept
     {
         return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
+    }
+
+    bool AnimatedComponent::isShowingOnScreen()
+    {
+        const auto t = now();
+        if (showingCheckedAt < 0.0 || t - showingCheckedAt >= 0.25)
+        {
+            showing = isShowing();
+            showingCheckedAt = t;
+        }
+        return showing;
     }
 
     void AnimatedComponent::displayRefreshed (double timeStamp)

@@ -32,11 +32,22 @@ namespace qv
         // The fallback tick: catchUp only when no refresh came for 0.2 s.
         void fallbackTick();
 
+        // (Re)starts the fallback tick; an editor starts its timers together so they share wake-ups.
+        void restartFallbackTick() { tick.startTimer (fallbackMilliseconds); }
+        static constexpr int fallbackMilliseconds = 33;
+
         static double now() noexcept { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
 
         float scale = 0.0f;
 
+    protected:
+        // isShowing, asked again at most four times a second: on Linux it asks the X server
+        // whether the window is minimised, a round trip too dear for every frame.
+        bool isShowingOnScreen();
+
     private:
+        double showingCheckedAt = -1.0;
+        bool showing = false;
         double lastVBlank = 0.0;
         double lastFrameTime = 0.0;
         TimedCallback tick;

@@ -39,7 +39,7 @@ namespace qv
     {
         setTitle ("Help");
         setDescription ("Explains the control under the mouse or with the keyboard focus");
-        startTimer (50);
+        startPolling();
     }
 
     HelpBar::~HelpBar()

@@ -25,6 +25,10 @@ namespace qv
         // What the strip shows, as one text for a screen reader.
         juce::String spokenText() const;
 
+        // (Re)starts the poll; an editor starts its polls together so they share wake-ups.
+        void startPolling() { startTimer (pollMilliseconds); }
+        static constexpr int pollMilliseconds = 66;
+
         std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
         juce::String idleText;
