@@ -167,6 +167,11 @@ void BaseProcessor::notifyHost (const ChangeDetails& details)
 
 void BaseProcessor::flushHostChanges()
 {
+    // A host may change the program on its own thread meanwhile. JUCE's VST3 wrapper reads the
+    // current program and the program its host has set one after the other, and on a mismatch
+    // sets the one it read first back: a program change between the two reads would be undone.
+    // Held here, no program change or state install can come between them.
+    const juce::ScopedLock lock (installLock);
     const auto flags = pendingHostChanges.exchange (0);
     if (flags != 0)
         updateHostDisplay (ChangeDetails().withLatencyChanged ((flags & latencyChange) != 0)

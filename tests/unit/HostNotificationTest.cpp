@@ -47,6 +47,51 @@ TEST (HostNotifications, ReachTheHostOnTheMessageThreadOnly)
     processor.removeListener (&recorder);
 }
 
+// JUCE's VST3 wrapper reads the current program twice while a program notification is delivered,
+// and sets the first reading back when the two differ: a host thread's program change must not
+// land between them.
+TEST (HostNotifications, AProgramChangeWaitsUntilADeliveryHasReadTheProgram)
+{
+    struct TwoReadings : juce::AudioProcessorListener
+    {
+        explicit TwoReadings (juce::AudioProcessor& p) : processor (p) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+        {
+            if (delivered.exchange (true))
+                return;
+            first = processor.getCurrentProgram();
+            reading.signal();
+            juce::Thread::sleep (50);
+            second = processor.getCurrentProgram();
+        }
+
+        juce::AudioProcessor& processor;
+        juce::WaitableEvent reading;
+        std::atomic<bool> delivered { false };
+        int first = -1, second = -1;
+    };
+
+    SmallProcessor processor;
+    TwoReadings readings (processor);
+    processor.addListener (&readings);
+
+    std::thread ([&processor] { processor.setCurrentProgram (1); }).join();
+    std::thread host ([&]
+    {
+        readings.reading.wait (5000);
+        processor.setCurrentProgram (2);
+    });
+    runMessageLoop();
+    host.join();
+    runMessageLoop();
+
+    EXPECT_EQ (readings.first, 1);
+    EXPECT_EQ (readings.second, readings.first);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    processor.removeListener (&readings);
+}
+
 TEST (HostNotifications, APostedNotificationOutlivesNoProcessor)
 {
     auto processor = std::make_unique<SmallProcessor>();
