@@ -76,14 +76,15 @@ TEST (RandomBar, UndoAndRedoFollowTheHistory)
     EXPECT_EQ (bar.varyRateBox.getText(), "Vary 1/1");
 
     // A state load starts a new history; a switch turned afterwards sends no message, and the
-    // 250 ms refresh catches it.
+    // refresh (about four times a second) catches it.
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     waitForMessages (30);
     EXPECT_FALSE (bar.undoButton.isEnabled());
     setPlain (processor, "flip", 1.0f);
-    waitForMessages (300);
+    for (int waited = 0; waited < 1000 && ! bar.undoButton.isEnabled(); waited += 50)
+        waitForMessages (50);
     EXPECT_TRUE (bar.undoButton.isEnabled());
 }
 
