@@ -23,6 +23,13 @@ namespace
     juce::Font subtitleFont (float height) { return qv::soraFont (height, 1).withExtraKerningFactor (0.26f); }
 
     juce::Colour withAlpha (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8) alpha); }
+
+    // Tab or Shift-Tab alone: with Ctrl, Alt or Command it belongs to the host or the system.
+    bool isFocusTab (const juce::KeyPress& key)
+    {
+        const auto mods = key.getModifiers();
+        return key.isKeyCode (juce::KeyPress::tabKey) && ! (mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown());
+    }
 }
 
 const juce::String EditorBase::subtitle ("Cassette delay");
@@ -109,17 +116,15 @@ void EditorBase::parentHierarchyChanged()
 
 bool EditorBase::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    const auto mods = key.getModifiers();
     auto* focused = getCurrentlyFocusedComponent();
-    if (! key.isKeyCode (juce::KeyPress::tabKey) || mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()
-        || (focused != nullptr && (focused->getParentComponent() != nullptr || isParentOf (focused))))
+    if (! isFocusTab (key) || (focused != nullptr && (focused->getParentComponent() != nullptr || isParentOf (focused))))
         return false;
 
     const auto controls = createKeyboardFocusTraverser()->getAllComponents (this);
     if (controls.empty())
         return false;
     focusRing.setKeyboardTurn (true);
-    (mods.isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
+    (key.getModifiers().isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
     focusRing.update (*this);
     return true;
 }
@@ -143,8 +148,7 @@ bool EditorBase::keyPressed (const juce::KeyPress& key)
         return false;
 
     // Tab and Shift-Tab start the keyboard's turn, in which the focused control shows its ring.
-    const auto mods = key.getModifiers();
-    if (key.isKeyCode (juce::KeyPress::tabKey) && ! (mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown()))
+    if (isFocusTab (key))
     {
         focusRing.setKeyboardTurn (true);
         focused->moveKeyboardFocusToSibling (! key.getModifiers().isShiftDown());
