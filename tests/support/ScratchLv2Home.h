@@ -18,12 +18,12 @@ public:
     explicit ScratchLv2Home (const std::filesystem::path& bundle)
     {
         namespace fs = std::filesystem;
-        auto pattern = (fs::temp_directory_path() / "vexil-test-home-XXXXXX").string();
-        if (mkdtemp (pattern.data()) == nullptr)
+        std::error_code error;
+        auto pattern = (fs::temp_directory_path (error) / "vexil-test-home-XXXXXX").string();
+        if (error || mkdtemp (pattern.data()) == nullptr)
             return; // the tests then say so if an installed copy comes before the build
 
         home = pattern;
-        std::error_code error;
         fs::create_directory (home / ".lv2", error);
         fs::create_directory_symlink (fs::absolute (bundle), home / ".lv2" / bundle.filename(), error);
 
