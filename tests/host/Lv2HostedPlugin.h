@@ -51,7 +51,8 @@ protected:
         juce::String error;
         lv2 = loadLv2Plugin (juce::File (VEXIL_TEST_LV2_PATH), lv2PluginUri, sampleRate, blockSize, error);
         if (lv2 == nullptr && error.startsWith (lv2ShadowedError))
-            GTEST_SKIP() << error << ": a newer version installed in /usr/lib/lv2 or /usr/local/lib/lv2 replaces the build's";
+            GTEST_SKIP() << error << " (the tests' own home holds only the build, so this is a newer version in "
+                                     "/usr/lib/lv2 or /usr/local/lib/lv2, or that home could not be made)";
         ASSERT_NE (lv2, nullptr) << error;
     }
 
