@@ -1,0 +1,85 @@
+// The LV2 module's entry point: JUCE's descriptor, with an instantiate that first puts right the
+// host options JUCE's client would otherwise refuse.
+//
+// JUCE's client reads the host's maximum block length only from an atom:Int of 32 bits, an
+// atom:Long of 64 and the like, with the size the type says; without it there is no instance.
+// Some hosts send their block lengths as 64-bit integers but type them atom:Int (Audacity 3.2
+// does, from its size_t fields), so the plug-in failed its validation there. The size is what
+// tells how many bytes the host wrote, so such an option is handed on as the atom:Long it is.
+
+#include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// JUCE's own entry point, renamed where its client is compiled into this module (CMakeLists.txt).
+extern "C" const LV2_Descriptor* vexil_juce_lv2_descriptor (uint32_t index);
+
+namespace
+{
+
+const LV2_Descriptor& juceDescriptor()
+{
+    return *vexil_juce_lv2_descriptor (0);
+}
+
+const void* featureData (const LV2_Feature* const* features, const char* uri)
+{
+    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+        if (std::strcmp ((*feature)->URI, uri) == 0)
+            return (*feature)->data;
+    return nullptr;
+}
+
+// The host's options as they read: every 64-bit body typed atom:Int retyped atom:Long.
+std::vector<LV2_Options_Option> readableOptions (const LV2_Options_Option* options, const LV2_URID_Map& map)
+{
+    const auto atomInt = map.map (map.handle, LV2_ATOM__Int);
+    const auto atomLong = map.map (map.handle, LV2_ATOM__Long);
+
+    std::vector<LV2_Options_Option> result;
+    for (auto* option = options; option->key != 0 && option->value != nullptr; ++option)
+    {
+        result.push_back (*option);
+        if (option->type == atomInt && option->size == sizeof (int64_t))
+            result.back().type = atomLong;
+    }
+    result.push_back ({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
+    return result;
+}
+
+LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)
+{
+    const auto& juce = juceDescriptor();
+    const auto* map = static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options));
+    if (map == nullptr || options == nullptr)
+        return juce.instantiate (&juce, sampleRate, bundlePath, features); // JUCE's client says no
+
+    // JUCE reads the options only while it creates the instance, so they may live on the stack.
+    auto readable = readableOptions (options, *map);
+    const LV2_Feature readableFeature { LV2_OPTIONS__options, readable.data() };
+    std::vector<const LV2_Feature*> offered;
+    for (auto* const* feature = features; *feature != nullptr; ++feature)
+        offered.push_back (std::strcmp ((*feature)->URI, LV2_OPTIONS__options) == 0 ? &readableFeature : *feature);
+    offered.push_back (nullptr);
+
+    return juce.instantiate (&juce, sampleRate, bundlePath, offered.data());
+}
+
+} // namespace
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+{
+    static const LV2_Descriptor descriptor = []
+    {
+        auto ours = juceDescriptor();
+        ours.instantiate = instantiate;
+        return ours;
+    }();
+    return index == 0 ? &descriptor : nullptr;
+}
