@@ -1,18 +1,16 @@
 // Built only where the tests know the LV2 bundle (not in the sanitizer builds).
 #ifdef VEXIL_TEST_LV2_PATH
 
+#include "BareLv2Host.h"
 #include "Lv2HostedPlugin.h"
 
 #include "plugin/ParameterIds.h"
 
 #include <lilv/lilv.h>
-#include <lv2/atom/util.h>
-#include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <lv2/units/units.h>
-#include <lv2/urid/urid.h>
 
 namespace vexil::test
 {
@@ -275,110 +273,17 @@ TEST_F (Lv2Host, ChoosingANamedValueSetsThatEntry)
     }
 }
 
-// A bare LV2 host that trusts only what the plug-in tells it: it creates an instance, restores a
-// preset if asked, runs one block and collects the parameter values the plug-in sends.
-class BareLv2Host
+// What a bare host hears from a new instance in its first block, after restoring a preset if asked.
+std::map<juce::String, float> valuesAfterFirstBlock (const Lv2Metadata& metadata, std::optional<juce::String> presetUri)
 {
-public:
-    explicit BareLv2Host (const Lv2Metadata& metadataIn) : metadata (metadataIn) {}
-
-    std::map<juce::String, float> valuesAfterFirstBlock (std::optional<juce::String> presetUri)
-    {
-        static constexpr int numSamples = 512;
-        int32_t maxBlockLength = numSamples;
-        const LV2_Options_Option options[] {
-            { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), map (LV2_ATOM__Int), &maxBlockLength },
-            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
-        };
-        const LV2_Feature mapFeature { LV2_URID__map, &uridMap }, optionsFeature { LV2_OPTIONS__options, (void*) options },
-                          boundedFeature { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-        const LV2_Feature* features[] { &mapFeature, &optionsFeature, &boundedFeature, nullptr };
-
-        auto* instance = lilv_plugin_instantiate (metadata.plugin, 48000.0, features);
-        if (instance == nullptr)
-            return {};
-
-        std::vector<std::vector<float>> audio;
-        float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
-        LV2_Atom_Sequence input { { sizeof (LV2_Atom_Sequence_Body), map (LV2_ATOM__Sequence) }, { 0, 0 } };
-        std::vector<uint64_t> outputStorage (8192);
-        auto* output = reinterpret_cast<LV2_Atom_Sequence*> (outputStorage.data());
-        output->atom = { (uint32_t) (outputStorage.size() * sizeof (uint64_t) - sizeof (LV2_Atom)), map (LV2_ATOM__Chunk) };
-
-        for (uint32_t i = 0; i < lilv_plugin_get_num_ports (metadata.plugin); ++i)
-        {
-            const juce::String symbol = lilv_node_as_string (lilv_port_get_symbol (metadata.plugin, lilv_plugin_get_port_by_index (metadata.plugin, i)));
-            void* data = nullptr;
-            if (symbol.startsWith ("audio_"))
-                data = audio.emplace_back (numSamples, 0.0f).data();
-            else if (symbol == "in")
-                data = &input;
-            else if (symbol == "out")
-                data = output;
-            else if (symbol == "latency")
-                data = &latency;
-            else if (symbol == "freeWheeling")
-                data = &freeWheeling;
-            else if (symbol == "enabled")
-                data = &enabled;
-            lilv_instance_connect_port (instance, i, data);
-        }
-
-        if (presetUri.has_value())
-        {
-            auto* world = metadata.getWorld();
-            auto* preset = lilv_new_uri (world, presetUri->toRawUTF8());
-            lilv_world_load_resource (world, preset);
-            if (auto* state = lilv_state_new_from_world (world, &uridMap, preset))
-            {
-                lilv_state_restore (state, instance, nullptr, nullptr, 0, features);
-                lilv_state_free (state);
-            }
-            lilv_node_free (preset);
-        }
-
-        lilv_instance_activate (instance);
-        lilv_instance_run (instance, numSamples);
-
-        std::map<juce::String, float> values;
-        const auto set = map (LV2_PATCH__Set), property = map (LV2_PATCH__property), value = map (LV2_PATCH__value);
-        LV2_ATOM_SEQUENCE_FOREACH (output, event)
-        {
-            const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
-            if (event->body.type != map (LV2_ATOM__Object) || object->body.otype != set)
-                continue;
-            const LV2_Atom* key = nullptr;
-            const LV2_Atom* number = nullptr;
-            lv2_atom_object_get (object, property, &key, value, &number, 0);
-            if (key != nullptr && number != nullptr && number->type == map (LV2_ATOM__Float))
-                values[unmap (reinterpret_cast<const LV2_Atom_URID*> (key)->body).fromLastOccurrenceOf (":", false, false)]
-                    = reinterpret_cast<const LV2_Atom_Float*> (number)->body;
-        }
-
-        lilv_instance_deactivate (instance);
-        lilv_instance_free (instance);
-        return values;
-    }
-
-private:
-    LV2_URID map (const char* uri)
-    {
-        const auto [it, added] = urids.emplace (uri, (LV2_URID) urids.size() + 1);
-        return it->second;
-    }
-
-    juce::String unmap (LV2_URID urid) const
-    {
-        for (const auto& [uri, id] : urids)
-            if (id == urid)
-                return uri;
+    BareLv2Host host (*metadata.plugin, *metadata.getWorld());
+    if (! host.hasInstance())
         return {};
-    }
-
-    const Lv2Metadata& metadata;
-    std::map<std::string, LV2_URID> urids;
-    LV2_URID_Map uridMap { this, [] (LV2_URID_Map_Handle self, const char* uri) { return static_cast<BareLv2Host*> (self)->map (uri); } };
-};
+    if (presetUri.has_value())
+        host.restorePreset (*presetUri);
+    host.run (512);
+    return host.parameterValuesSent();
+}
 
 // Hosts such as jalv keep a parameter at zero until the plug-in sends its value; the plug-in sends
 // them all with its first block, including those of a preset the host restored before it.
@@ -386,12 +291,11 @@ TEST_F (Lv2Host, TheFirstBlockTellsTheHostEveryValue)
 {
     Lv2Metadata metadata;
     ASSERT_NE (metadata.plugin, nullptr);
-    BareLv2Host host (metadata);
 
     // JUCE's client sends the plain value of the normalised one, a little off for the skewed ranges.
     const auto near = [] (float value) { return 1.0e-5f * juce::jmax (1.0f, std::abs (value)); };
 
-    const auto atLoad = host.valuesAfterFirstBlock (std::nullopt);
+    const auto atLoad = valuesAfterFirstBlock (metadata, std::nullopt);
     ASSERT_EQ (atLoad.size(), (size_t) corvane::numParameters);
     for (const auto* id : corvane::parameterIds)
     {
@@ -404,7 +308,7 @@ TEST_F (Lv2Host, TheFirstBlockTellsTheHostEveryValue)
     plugin->setCurrentProgram (program);
     const auto vst3Program = savedTree();
     ASSERT_NE (vst3Program, nullptr);
-    const auto withPreset = host.valuesAfterFirstBlock (juce::String (lv2PluginUri) + ":preset" + juce::String (program + 1));
+    const auto withPreset = valuesAfterFirstBlock (metadata, juce::String (lv2PluginUri) + ":preset" + juce::String (program + 1));
     ASSERT_EQ (withPreset.size(), (size_t) corvane::numParameters);
     EXPECT_NEAR (withPreset.at ("time"), 8000.0f, near (8000.0f)) << "Long Hallway";
     for (const auto* id : corvane::parameterIds)

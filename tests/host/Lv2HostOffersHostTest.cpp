@@ -1,0 +1,89 @@
+// Built only where the tests know the LV2 bundle (not in the sanitizer builds).
+#ifdef VEXIL_TEST_LV2_PATH
+
+#include "BareLv2Host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace vexil::test
+{
+namespace
+{
+
+// The built bundle as a host's scan finds it: a lilv world that has loaded only that bundle.
+struct BuiltBundle
+{
+    BuiltBundle()
+    {
+        const auto folder = juce::File (VEXIL_TEST_LV2_PATH).getFullPathName() + "/";
+        auto* bundle = lilv_new_file_uri (world.get(), nullptr, folder.toRawUTF8());
+        lilv_world_load_bundle (world.get(), bundle);
+        lilv_node_free (bundle);
+        auto* uri = lilv_new_uri (world.get(), "https://vostrande.audio/plugins/vexil");
+        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uri);
+        lilv_node_free (uri);
+    }
+
+    struct FreeWorld { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
+    std::unique_ptr<LilvWorld, FreeWorld> world { lilv_world_new() };
+    const LilvPlugin* plugin = nullptr;
+};
+
+// Hosts state their block lengths in more than one form, and a plug-in that takes none of them
+// gets no instance (Audacity 3.2 then files it as incompatible). Each form must give an instance
+// that plays: an impulse comes back after the default 375 ms.
+TEST (Lv2HostOffers, EachFormOfBlockLengthsGivesAnInstanceThatEchoes)
+{
+    const BuiltBundle bundle;
+    ASSERT_NE (bundle.plugin, nullptr);
+
+    const Lv2HostOffer offers[] = {
+        plainLv2Host,
+        audacity32,
+        { "host with 64-bit atom:Long block lengths", 96000.0, 4096, LV2_ATOM__Long, 8, {} },
+    };
+
+    for (const auto& offer : offers)
+    {
+        SCOPED_TRACE (offer.host);
+        BareLv2Host host (*bundle.plugin, *bundle.world, offer);
+        ASSERT_TRUE (host.hasInstance()) << "the plug-in refused the offer";
+
+        const auto length = (int) (0.5 * offer.sampleRate);
+        const auto blockLength = (int) std::min<int64_t> (offer.maxBlockLength, BareLv2Host::maxRunLength);
+        int loudest = 0;
+        float loudestLevel = 0.0f;
+        for (int start = 0; start < length; start += blockLength)
+        {
+            const auto numSamples = std::min (blockLength, length - start);
+            for (const auto* port : { "audio_in_1", "audio_in_2" })
+            {
+                auto& in = host.audio (port);
+                std::fill (in.begin(), in.end(), 0.0f);
+                in[0] = start == 0 ? 1.0f : 0.0f;
+            }
+            host.run (numSamples);
+
+            // The echo, not the dry impulse at the start.
+            const auto& out = host.audio ("audio_out_1");
+            for (int i = 0; i < numSamples; ++i)
+                if (start + i > 100 && std::abs (out[(size_t) i]) > loudestLevel)
+                    std::tie (loudest, loudestLevel) = std::pair (start + i, std::abs (out[(size_t) i]));
+        }
+
+        const auto expected = 0.375 * offer.sampleRate;
+        std::cout << offer.host << " (" << offer.sampleRate << " Hz, blocks of up to " << offer.maxBlockLength
+                  << "): echo at " << loudest << " samples = " << 1000.0 * loudest / offer.sampleRate << " ms, "
+                  << 20.0 * std::log10 (loudestLevel) << " dB\n";
+        EXPECT_GT (loudestLevel, 0.1f);
+        EXPECT_NEAR (loudest, expected, 0.002 * offer.sampleRate) << "within 2 ms of 375 ms";
+    }
+}
+
+} // namespace
+} // namespace vexil::test
+
+#endif
