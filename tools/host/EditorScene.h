@@ -17,6 +17,16 @@ struct EditorSceneOptions
     juce::StringArray settings;
     SignalKind signal = SignalKind::pluck;
     double seconds = 2.5;
+
+    // Vary ranges as a knob's Alt-drag sets them ("id=percent", e.g. feedback=25), and the vary
+    // rate by its label (e.g. 1/8); both before the signal plays.
+    juce::StringArray varyRanges;
+    juce::String varyRate;
+
+    // Settings made once `laterSeconds` of the signal have played, as a musician switches
+    // something (freeze, say) on a tape that has recorded already.
+    juce::StringArray laterSettings;
+    double laterSeconds = 0.0;
 };
 
 // The delay with its editor open after a signal went through it, as a musician sees it after
