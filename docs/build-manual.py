@@ -406,7 +406,8 @@ def main(arguments):
     manual.check_complete()
     if manual.errors:
         sys.stderr.write("".join(f"{options.source}: {e}\n" for e in manual.errors))
-        sys.stderr.write(f"build-manual: the manual does not match the product ({len(manual.errors)} problems)\n")
+        count = len(manual.errors)
+        sys.stderr.write(f"build-manual: the manual does not match the product ({count} problem{'s' * (count != 1)})\n")
         return 1
     print(f"manual: {len(manual.parameters)} parameters, {len(manual.described)} programs and "
           f"{len(manual.keys)} keys documented, {len(manual.used_pictures)} pictures")
