@@ -172,7 +172,7 @@ juce::Image paintEditorPicture (EditorScene& scene, float scale, const PictureOp
         {
             juce::Graphics::ScopedSaveState state (g);
             g.excludeClipRegion (regions->expanded (2.0f * s).getSmallestIntegerContainer());
-            g.fillAll (juce::Colours::black.withAlpha (0.55f));
+            g.fillAll (juce::Colours::black.withAlpha (0.88f));
         }
         if (! drawFrames (g, editor, options, s, error))
             return {};
