@@ -194,8 +194,9 @@ windows_manual_installed()
 {
     manual_as_built "$installed_manual" || return 1
     [ -f "$start_menu_entry" ] || { echo "no Start menu entry $start_menu_entry"; return 1; }
-    { strings "$start_menu_entry"; strings -e l "$start_menu_entry"; } | grep -qF "${manual_files[0]}" \
-        || { echo "$start_menu_entry does not lead to ${manual_files[0]}"; return 1; }
+    local target
+    target="$(strings "$start_menu_entry"; strings -e l "$start_menu_entry")"
+    grep -qF "${manual_files[0]}" <<<"$target" || { echo "$start_menu_entry does not lead to ${manual_files[0]}"; return 1; }
     echo "manual as built, Start menu entry \"Vostrande Vexil Manual\" opens ${manual_files[0]}"
 }
 
