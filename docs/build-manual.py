@@ -28,6 +28,7 @@ holds every parameter, program and key the product has, and that the page needs 
 """
 
 import argparse
+import datetime
 import html
 import json
 import os
@@ -286,8 +287,8 @@ def table(header, rows, kind, widths):
 
 
 # --- running the tools ------------------------------------------------------------------------
-def run(command, what):
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+def run(command, what, environment=None):
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=environment)
     if result.returncode != 0:
         sys.stderr.write(result.stdout)
         raise SystemExit(f"build-manual: {what} failed ({' '.join(command[:1])} exited with {result.returncode})")
@@ -303,6 +304,16 @@ def read_pictures(path):
                 name, _, options = line.partition(":")
                 pictures[name.strip()] = options.strip()
     return pictures
+
+
+def release_epoch(version):
+    """The date of the version's entry in CHANGELOG.md, as seconds since 1970 (0 without one)."""
+    with open(os.path.join(ROOT, "CHANGELOG.md"), encoding="utf-8") as file:
+        match = re.search(rf"^## {re.escape(version)} \((\d{{4}})-(\d{{2}})-(\d{{2}})\)$", file.read(), re.M)
+    if not match:
+        return "0"
+    when = datetime.datetime(*map(int, match.groups()), tzinfo=datetime.timezone.utc)
+    return str(int(when.timestamp()))
 
 
 def changelog():
@@ -332,8 +343,11 @@ def build(manual, source_text, output, snapshot, pandoc, weasyprint):
          "--output", page], "pandoc")
     check_page(page, len(manual.used_pictures))
 
+    # The fonts WeasyPrint embeds carry a time stamp; dated at the release, the same sources give
+    # the same PDF, as the packages that carry it need.
     pdf = os.path.join(output, MANUAL + ".pdf")
-    run([weasyprint, "--quiet", page, pdf], "WeasyPrint")
+    run([weasyprint, "--quiet", page, pdf], "WeasyPrint",
+        dict(os.environ, SOURCE_DATE_EPOCH=os.environ.get("SOURCE_DATE_EPOCH", release_epoch(manual.facts["version"]))))
     print(f"{page} ({os.path.getsize(page)} bytes)\n{pdf} ({os.path.getsize(pdf)} bytes)")
 
 

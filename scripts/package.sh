@@ -104,6 +104,8 @@ mkdir -p "$doc" "$deb_root/usr/share/man/man1"
 python3 "$root/scripts/package-changelog.py" "$root/CHANGELOG.md" >"$work/changelog"
 gzip -9n <"$work/changelog" >"$doc/changelog.gz"
 cp "${manual[@]}" "$doc/"
+# Registered with doc-base, so documentation browsers list it.
+install -D -m 0644 "$packaging/vostrande-vexil.doc-base" "$deb_root/usr/share/doc-base/vostrande-vexil-manual"
 sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$release_date/" "$packaging/vostrande-vexil.1" \
     | gzip -9n >"$deb_root/usr/share/man/man1/vostrande-vexil.1.gz"
 chmod 0644 "$doc"/* "$deb_root/usr/share/man/man1"/*

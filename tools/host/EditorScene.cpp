@@ -90,9 +90,6 @@ std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& opti
 
     if (! applyAll (processor, options.settings, error))
         return nullptr;
-    for (const auto& range : options.varyRanges)
-        if (! applyVaryRange (processor, range, error))
-            return nullptr;
     if (options.varyRate.isNotEmpty() && ! applyVaryRate (processor, options.varyRate, error))
         return nullptr;
 
@@ -127,6 +124,10 @@ std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& opti
         scene->editor->tapeMemory->animate (1.0 / 60.0);
     }
     processor.setPlayHead (nullptr);
+
+    for (const auto& range : options.varyRanges)
+        if (! applyVaryRange (processor, range, error))
+            return nullptr;
 
     scene->editor->refreshControls();
     return scene;

@@ -18,8 +18,9 @@ struct EditorSceneOptions
     SignalKind signal = SignalKind::pluck;
     double seconds = 2.5;
 
-    // Vary ranges as a knob's Alt-drag sets them ("id=percent", e.g. feedback=25), and the vary
-    // rate by its label (e.g. 1/8); both before the signal plays.
+    // Vary ranges as a knob's Alt-drag sets them ("id=percent", e.g. feedback=25), set once the
+    // signal has played, so that no random offset of the vary generator (seeded from the clock)
+    // shows in the picture; and the vary rate by its label (e.g. 1/8).
     juce::StringArray varyRanges;
     juce::String varyRate;
 

@@ -4,6 +4,7 @@
 #include "EditorRegions.h"
 
 #include "ambient/Knob.h"
+#include "qv/ComponentProperties.h"
 #include "qv/FocusRing.h"
 
 namespace vexil
@@ -121,7 +122,7 @@ namespace
 bool PictureOptions::any() const
 {
     return ! crop.isEmpty() || dim || ! callouts.isEmpty() || ! frames.isEmpty() || hover.isNotEmpty() || focus.isNotEmpty()
-           || varyDrag.isNotEmpty();
+           || varyDrag.isNotEmpty() || ! varyLive.isEmpty();
 }
 
 juce::Image paintEditorPicture (EditorScene& scene, float scale, const PictureOptions& options, juce::String& error)
@@ -131,6 +132,17 @@ juce::Image paintEditorPicture (EditorScene& scene, float scale, const PictureOp
     const auto s = editor.getScale();
 
     showVaryRanges (editor);
+    for (const auto& live : options.varyLive)
+    {
+        auto* knob = dynamic_cast<ambient::Knob*> (componentOf (editor, live.upToFirstOccurrenceOf ("=", false, false)));
+        const auto offset = live.fromFirstOccurrenceOf ("=", false, false);
+        if (knob == nullptr || ! live.contains ("=") || ! offset.containsAnyOf ("0123456789"))
+        {
+            error = "--vary-live: expected id=offset with the id of a knob and an offset from -1 to 1, got \"" + live + "\"";
+            return {};
+        }
+        knob->slider.getProperties().set (qv::props::varyLive, juce::jlimit (-1.0, 1.0, offset.getDoubleValue()));
+    }
     if (options.varyDrag.isNotEmpty())
     {
         auto* knob = dynamic_cast<ambient::Knob*> (componentOf (editor, options.varyDrag));

@@ -20,6 +20,7 @@ struct PictureOptions
     juce::String hover;             // the help strip explains this region's control
     juce::String focus;             // this control shows the keyboard focus ring
     juce::String varyDrag;          // this knob shows its vary range and "Vary ±N %" as during an Alt-drag
+    juce::StringArray varyLive;     // "id=offset": where in its vary range the knob's value is now, -1 to 1
 
     bool any() const;
 };

@@ -46,7 +46,8 @@ namespace
                      "                      [--vary id=percent]... [--vary-rate LABEL] [--later SECONDS id=value]...\n"
                      "                      [--crop REGION]... [--crop-width UNITS] [--margin UNITS] [--dim]\n"
                      "                      [--callout N=REGION[@ANCHOR]]... [--frame REGION]...\n"
-                     "                      [--hover REGION] [--focus REGION] [--vary-drag ID] [--scale S] [--output FILE.png]\n"
+                     "                      [--hover REGION] [--focus REGION] [--vary-drag ID] [--vary-live id=offset]...\n"
+                     "                      [--scale S] [--output FILE.png]\n"
                      "       vexil-snapshot --batch LIST --output-folder FOLDER\n"
                      "       vexil-snapshot --manual-facts FILE.json\n"
                      "  --outlines     also outline every placement, to check the geometry\n"
@@ -56,7 +57,8 @@ namespace
                      "  --program      the program loaded first (default: Init)\n"
                      "  --set          a parameter as a plain value or text, e.g. time=500 or division=1/8\n"
                      "  --signal       impulse, sine, noise, silence or pluck (default: pluck), played --seconds (2.5)\n"
-                     "  --vary         a knob's vary range in percent, as its Alt-drag sets it; --vary-rate: the vary rate\n"
+                     "  --vary         a knob's vary range in percent, as its Alt-drag sets it (after the signal has\n"
+                     "                 played); --vary-rate: the vary rate\n"
                      "  --later        a setting made once SECONDS of the signal have played (freeze=1, say)\n"
                      "  --crop         cut the picture to these regions and --margin design units around them (8)\n"
                      "  --crop-width   keep at most this many design units of the crop's width, from its left\n"
@@ -67,6 +69,7 @@ namespace
                      "  --hover        the help strip explains this region's control, as when the mouse is over it\n"
                      "  --focus        this control shows the keyboard focus ring\n"
                      "  --vary-drag    this knob shows its vary range as during an Alt-drag\n"
+                     "  --vary-live    where in its vary range the knob's value is now, from -1 to 1, as a dot on the arc\n"
                      "  regions: header, help, preset-bar, previous, preset, next, save, random-bar, vary-rate, undo,\n"
                      "           redo, random, amount, a section (delay, tape, shuffle-section, ping, output-section),\n"
                      "           dice:SECTION, a parameter id, wave, tape:write-head, tape:read-head, tape:repeat-N,\n"
@@ -89,7 +92,7 @@ namespace
         };
         const std::pair<const char*, juce::StringArray*> lists[] = {
             { "--set", &scene.settings }, { "--vary", &scene.varyRanges }, { "--crop", &picture.crop },
-            { "--callout", &picture.callouts }, { "--frame", &picture.frames },
+            { "--callout", &picture.callouts }, { "--frame", &picture.frames }, { "--vary-live", &picture.varyLive },
         };
 
         for (int i = 0; i < args.size(); ++i)
@@ -327,7 +330,7 @@ namespace
         }
         else if (options.picture.any())
         {
-            std::cerr << "--crop, --callout, --frame, --hover, --focus and --vary-drag need --editor\n";
+            std::cerr << "--crop, --dim, --callout, --frame, --hover, --focus, --vary-drag and --vary-live need --editor\n";
             return 2;
         }
         else
