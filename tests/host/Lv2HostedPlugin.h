@@ -45,12 +45,14 @@ protected:
         HostedPluginTest::SetUp();
 
         // JUCE's hosting searches the user's and the system's LV2 folders before any other, and
-        // takes the first copy of a URI it meets: with the plug-in installed there, the build
-        // cannot be reached through it.
+        // takes the first copy of a URI it meets. The test process has a home of its own that
+        // holds the build (support/ScratchLv2Home.h), so only a newer version in a system folder
+        // can come before it; the run's summary then names the skipped test and fails.
         juce::String error;
         lv2 = loadLv2Plugin (juce::File (VEXIL_TEST_LV2_PATH), lv2PluginUri, sampleRate, blockSize, error);
         if (lv2 == nullptr && error.startsWith (lv2ShadowedError))
-            GTEST_SKIP() << error;
+            GTEST_SKIP() << error << " (the tests' own home holds only the build, so this is a newer version in "
+                                     "/usr/lib/lv2 or /usr/local/lib/lv2, or that home could not be made)";
         ASSERT_NE (lv2, nullptr) << error;
     }
 

@@ -11,6 +11,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
+#include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
 
 namespace vexil::test
@@ -39,13 +40,35 @@ public:
 
     struct Property
     {
-        juce::String label;
+        juce::String label, unit;
         std::optional<float> minimum, maximum, defaultValue;
+        juce::StringArray portProperties;
         std::vector<ScalePoint> scalePoints; // in the order of their values
     };
 
     const LilvPlugin* plugin = nullptr;
     LilvWorld* getWorld() const noexcept { return world.get(); }
+
+    // The plug-in's classes, as a host that reads its types finds them.
+    juce::StringArray types() const
+    {
+        return uris (lilv_plugin_get_value (plugin, node (LILV_NS_RDF "type").get()));
+    }
+
+    // What the description of the plug-in's UI lists for a predicate.
+    juce::StringArray ofUi (const char* predicate) const
+    {
+        auto* uis = lilv_plugin_get_uis (plugin);
+        juce::StringArray result;
+        LILV_FOREACH (uis, i, uis)
+        {
+            const auto* ui = lilv_ui_get_uri (lilv_uis_get (uis, i));
+            lilv_world_load_resource (world.get(), ui);
+            result.addArray (uris (lilv_world_find_nodes (world.get(), ui, node (predicate).get(), nullptr)));
+        }
+        lilv_uis_free (uis);
+        return result;
+    }
 
     std::vector<juce::String> writableProperties() const
     {
@@ -68,6 +91,9 @@ public:
         result.minimum = number (subject.get(), LV2_CORE__minimum);
         result.maximum = number (subject.get(), LV2_CORE__maximum);
         result.defaultValue = number (subject.get(), LV2_CORE__default);
+        if (const auto unit = get (subject.get(), LV2_UNITS__unit))
+            result.unit = lilv_node_as_uri (unit.get());
+        result.portProperties = uris (lilv_world_find_nodes (world.get(), subject.get(), node (LV2_CORE__portProperty).get(), nullptr));
 
         auto* points = lilv_world_find_nodes (world.get(), subject.get(), node (LV2_CORE__scalePoint).get(), nullptr);
         LILV_FOREACH (nodes, i, points)
@@ -88,6 +114,16 @@ private:
     using Node = std::unique_ptr<LilvNode, FreeNode>;
 
     Node node (const juce::String& uri) const { return Node (lilv_new_uri (world.get(), uri.toRawUTF8())); }
+
+    static juce::StringArray uris (LilvNodes* nodes)
+    {
+        juce::StringArray result;
+        LILV_FOREACH (nodes, i, nodes)
+            if (lilv_node_is_uri (lilv_nodes_get (nodes, i)))
+                result.add (lilv_node_as_uri (lilv_nodes_get (nodes, i)));
+        lilv_nodes_free (nodes);
+        return result;
+    }
 
     Node get (const LilvNode* subject, const char* predicate) const
     {
@@ -119,32 +155,101 @@ juce::String vst3TextFor (const juce::AudioProcessorParameter& p, std::optional<
     return plain.has_value() ? p.getText (normalisedValueFor (p, juce::String (*plain)), 256) : "(none)";
 }
 
+// The plain value a VST3 text names exactly: its number in the unit of the plain values, which are
+// milliseconds and hertz where the text shows seconds or kilohertz.
+float plainValueShown (const juce::String& text)
+{
+    const auto word = text.fromLastOccurrenceOf (" ", false, false);
+    return (float) (text.getDoubleValue() * (word == "s" || word == "kHz" ? 1000.0 : 1.0));
+}
+
+// The unit word of the VST3's texts that an LV2 unit stands for.
+juce::String wordFor (const juce::String& lv2Unit)
+{
+    const std::map<juce::String, juce::String> words {
+        { LV2_UNITS__ms, "ms" }, { LV2_UNITS__hz, "Hz" }, { LV2_UNITS__pc, "%" }, { LV2_UNITS__db, "dB" },
+    };
+    const auto it = words.find (lv2Unit);
+    return it != words.end() ? it->second : "(" + lv2Unit + ")";
+}
+
+// Everything a host shows of a parameter, read through lilv from the bundle's metadata and held
+// against what the VST3 shows: name, exact range and default, unit, and for a stepped parameter a
+// menu of the VST3's names for its steps, by the plain values the plug-in reads.
 TEST_F (Lv2Host, MetadataShowsTheParametersTheVst3Shows)
 {
     Lv2Metadata metadata;
     ASSERT_NE (metadata.plugin, nullptr) << "no " << lv2PluginUri << " in the bundle";
     EXPECT_EQ (metadata.writableProperties().size(), (size_t) corvane::numParameters);
+    const juce::StringArray switches { "sync", "shuffle", "flip", "freeze" }; // the VST3 has no such flag
 
     for (const auto* id : corvane::parameterIds)
     {
         SCOPED_TRACE (id);
         const auto& vst3 = parameter (id);
         const auto lv2 = metadata.property (id);
+        const auto defaultText = vst3.getText (vst3.getDefaultValue(), 256);
 
         EXPECT_EQ (lv2.label, vst3.getName (256));
-        EXPECT_EQ (vst3TextFor (vst3, lv2.defaultValue), vst3.getText (vst3.getDefaultValue(), 256));
+        EXPECT_EQ (vst3TextFor (vst3, lv2.defaultValue), defaultText);
         EXPECT_EQ (vst3TextFor (vst3, lv2.minimum), vst3.getText (0.0f, 256));
         EXPECT_EQ (vst3TextFor (vst3, lv2.maximum), vst3.getText (1.0f, 256));
 
-        // A stepped parameter lists every step, by its plain value, with the VST3's name for it.
-        const auto steps = vst3.isDiscrete() ? vst3.getNumSteps() : 0;
+        if (! vst3.isDiscrete())
+        {
+            // Exactly the numbers the texts show: 0 for 0.00 dB, not a float's round trip of it.
+            EXPECT_EQ (lv2.defaultValue, plainValueShown (defaultText)) << defaultText;
+            EXPECT_EQ (lv2.minimum, plainValueShown (vst3.getText (0.0f, 256)));
+            EXPECT_EQ (lv2.maximum, plainValueShown (vst3.getText (1.0f, 256)));
+            EXPECT_EQ (wordFor (lv2.unit), vst3.getText (0.0f, 256).fromLastOccurrenceOf (" ", false, false));
+            EXPECT_TRUE (lv2.scalePoints.empty());
+            continue;
+        }
+
+        // A menu of every step, by its plain value, with the VST3's name for it.
+        const auto steps = vst3.getNumSteps();
+        EXPECT_TRUE (lv2.unit.isEmpty()) << lv2.unit;
+        EXPECT_TRUE (lv2.portProperties.contains (LV2_CORE__enumeration));
+        EXPECT_TRUE (lv2.portProperties.contains (LV2_CORE__integer));
+        EXPECT_EQ (lv2.portProperties.contains (LV2_CORE__toggled), switches.contains (id));
+        EXPECT_EQ (lv2.minimum, 0.0f);
+        EXPECT_EQ (lv2.maximum, (float) (steps - 1));
         ASSERT_EQ ((int) lv2.scalePoints.size(), steps);
         for (int i = 0; i < steps; ++i)
         {
             EXPECT_EQ (lv2.scalePoints[(size_t) i].value, (float) i);
             EXPECT_EQ (lv2.scalePoints[(size_t) i].label, vst3.getText ((float) i / (float) (steps - 1), 256));
+            if (lv2.scalePoints[(size_t) i].label == defaultText)
+            {
+                EXPECT_EQ (lv2.defaultValue, (float) i) << defaultText;
+            }
         }
     }
+}
+
+// Hosts that sort their browsers by kind read the plug-in's class: JUCE's hosting names it by the
+// label of the class lilv finds, Carla and others look for lv2:DelayPlugin among its types.
+TEST_F (Lv2Host, HostsFileItAsADelay)
+{
+    EXPECT_EQ (lv2->getPluginDescription().category, "Delay Plugin");
+
+    Lv2Metadata metadata;
+    ASSERT_NE (metadata.plugin, nullptr);
+    const auto types = metadata.types();
+    EXPECT_TRUE (types.contains (LV2_CORE__DelayPlugin)) << types.joinIntoString (" ");
+    EXPECT_TRUE (types.contains (LV2_CORE__Plugin)) << types.joinIntoString (" ");
+}
+
+// The LV2 options extension defines opts:interface as extension data; a UI that lists it as a
+// feature makes hosts warn (or refuse it, where they take it for a feature they lack).
+TEST_F (Lv2Host, UiListsTheOptionsInterfaceAsExtensionData)
+{
+    Lv2Metadata metadata;
+    ASSERT_NE (metadata.plugin, nullptr);
+    EXPECT_TRUE (metadata.ofUi (LV2_CORE__extensionData).contains (LV2_OPTIONS__interface));
+    EXPECT_FALSE (metadata.ofUi (LV2_CORE__optionalFeature).contains (LV2_OPTIONS__interface));
+    EXPECT_FALSE (metadata.ofUi (LV2_CORE__requiredFeature).contains (LV2_OPTIONS__interface));
+    EXPECT_TRUE (metadata.ofUi (LV2_CORE__optionalFeature).contains (LV2_OPTIONS__options));
 }
 
 // A host that offers the named values sends the chosen scale point's value; the plug-in must read

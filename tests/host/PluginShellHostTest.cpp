@@ -19,7 +19,7 @@ TEST_F (PluginShell, IdentifiesItselfAsTheHostSeesIt)
     EXPECT_EQ (description.manufacturerName, "Vostrande Audio");
     // The CMake project's version, the one the packages carry too.
     EXPECT_EQ (description.version, JucePlugin_VersionString);
-    EXPECT_TRUE (description.category.contains ("Fx"));
+    EXPECT_EQ (description.category, "Fx|Delay") << "hosts file it under Delay";
     EXPECT_FALSE (description.isInstrument);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
     EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 60.0);

@@ -5,6 +5,10 @@
  #include <dlfcn.h>
 #endif
 
+#ifdef VEXIL_TEST_LV2_PATH
+ #include "support/ScratchLv2Home.h"
+#endif
+
 namespace
 {
     // Xlib's default error handler ends the process at the first error, and a bare virtual display
@@ -25,6 +29,10 @@ namespace
 // JUCE's message manager and singletons live for the whole test run, as they do in a host.
 int main (int argc, char** argv)
 {
+   #ifdef VEXIL_TEST_LV2_PATH
+    // Before JUCE starts, so that its LV2 hosting finds the build's bundle first.
+    const vexil::test::ScratchLv2Home lv2Home (VEXIL_TEST_LV2_PATH);
+   #endif
     ::testing::InitGoogleTest (&argc, argv);
     ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juce;

@@ -45,19 +45,25 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bund
         return nullptr;
     }
 
+    // A host scans the user's and the system's LV2 folders; the plug-in world keeps the first
+    // bundle it meets for a URI. The bundle's own folder is searched only when none of them holds
+    // the plug-in.
     juce::LV2PluginFormat format;
-    format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
-
+    format.searchPathsForPlugins (format.getDefaultLocationsToSearch(), true, false);
     juce::OwnedArray<juce::PluginDescription> descriptions;
     format.findAllTypesForFile (descriptions, uri);
+    if (descriptions.isEmpty())
+    {
+        format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+        format.findAllTypesForFile (descriptions, uri);
+    }
     if (descriptions.isEmpty())
     {
         error = "no plug-in " + uri + " in " + bundle.getFullPathName();
         return nullptr;
     }
 
-    // The plug-in world keeps the first bundle it met for a URI, and it reads the user's and the
-    // system's LV2 folders first. The description carries its bundle's modification time.
+    // The description carries the modification time of the bundle it was read from.
     if (descriptions[0]->lastFileModTime != bundle.getLastModificationTime())
     {
         error = lv2ShadowedError + uri + " is found before " + bundle.getFullPathName();

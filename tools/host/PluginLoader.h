@@ -12,9 +12,10 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& file, d
                                                        juce::String& error);
 
 #if JUCE_PLUGINHOST_LV2
-// Loads an LV2 bundle the way a Linux host does: the host's plug-in world learns the bundle's
-// folder, then the plug-in is created by its URI through JUCE's LV2 hosting. Fails when the URI is
-// not in the bundle, or when another copy of the plug-in (an installed one) would be loaded instead.
+// Loads an LV2 bundle the way a Linux host does: after a scan of the installed plug-ins (and of the
+// bundle's folder when they do not hold it), the plug-in is created by its URI through JUCE's LV2
+// hosting. Fails when the URI is not in the bundle, or when another copy of the plug-in (an
+// installed one) would be loaded instead.
 std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& bundle, const juce::String& uri,
                                                           double sampleRate, int blockSize, juce::String& error);
 
