@@ -69,6 +69,7 @@ class Manual:
             "product": f["product"],
             "maker": f["maker"],
             "version": f["version"],
+            "category": f["category"],
             "description": f["description"],
             "random-amount": f"{f['randomAmount']} %",
             "undo-steps": str(f["undoSteps"]),

@@ -223,6 +223,8 @@ juce::var manualFacts (juce::String& error)
         { "product", processor.getName() },
         { "maker", JucePlugin_Manufacturer },
         { "version", JucePlugin_VersionString },
+        // The kind hosts file the plug-in under: the last of its VST3 categories ("Fx|Delay").
+        { "category", juce::String (JucePlugin_Vst3Category).fromLastOccurrenceOf ("|", false, false) },
         { "description", processor.getDescription() },
         { "parameters", parameterFacts (editor) },
         { "sections", sectionFacts (editor) },
