@@ -15,7 +15,8 @@ editor. The manual's source is Markdown with these additions, filled in from tho
   ```{.keys}              the key table: "Key, Key: what they do", one row a line
   ```{.tab-order}         the controls in the order Tab visits them
   ![Caption](picture:NAME)            a picture of docs/pictures.txt
-  {{name}}, {{param.ID.FIELD}}        a fact (see FACTS below), or one field of a parameter
+  {{name}}, {{param.ID.FIELD}}        a fact (the names of Manual.simple_facts), or one field of a
+                                      parameter as facts.json gives it (default, middle, min, ...)
 
 The build fails when a parameter of the product is in no controls table (or in two), when a
 program has no line, when a key the editor answers is not in the key table, when a picture is
@@ -128,7 +129,8 @@ class Manual:
             what = sentence(parameter["help"])
             if extra.strip():
                 what += " " + extra.strip()
-            rows.append([f"**{name}**", value_range(parameter), unit_of(parameter), parameter["default"], what])
+            notes = parameter["choices"] == self.facts["noteValues"]
+            rows.append([f"**{name}**", value_range(parameter, notes), unit_of(parameter, notes), parameter["default"], what])
         return table(["Control", "Range", "Unit", "Default", "What it does"], rows, "controls", [17, 19, 8, 9, 47])
 
     def header_controls(self, body):
@@ -255,19 +257,20 @@ def sentence(text):
     return text if not text or text.endswith((".", "!", "?")) else text + "."
 
 
-def value_range(parameter):
+def value_range(parameter, notes):
+    """The range as the host shows it; `notes`: the parameter chooses among the note values."""
     choices = parameter["choices"]
     if choices and len(choices) > 5:
-        return f"{choices[0]} to {choices[-1]} ({len(choices)} note values)"
+        return f"{choices[0]} to {choices[-1]} ({len(choices)} {'note values' if notes else 'choices'})"
     if choices:
-        return " or ".join(choices)
+        return ", ".join(choices[:-1]) + " or " + choices[-1] if len(choices) > 1 else choices[0]
     if not parameter["units"] and parameter["min"] in ("Off", "On"):
         return "Off or On"
     return f"{parameter['min']} to {parameter['max']}"
 
 
-def unit_of(parameter):
-    if parameter["choices"] and len(parameter["choices"]) > 5:
+def unit_of(parameter, notes):
+    if notes:
         return "note value"
     if parameter["units"]:
         return ", ".join(parameter["units"])
