@@ -1,6 +1,8 @@
 ; The Windows installer: puts the VST3 bundle into the common VST3 folder, where every host looks,
-; and registers an uninstaller under Add/Remove Programs. Built by scripts/package.sh, which
-; defines VERSION, BUNDLE (the built "Vostrande Vexil.vst3" folder), LICENSE, ICON and OUTFILE.
+; the manual beside the uninstaller with a Start menu entry, and registers the uninstaller under
+; Add/Remove Programs. Built by scripts/package.sh, which defines VERSION, BUNDLE (the built
+; "Vostrande Vexil.vst3" folder), LICENSE, MANUAL (the manual's path without .html or .pdf), ICON
+; and OUTFILE.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -10,10 +12,13 @@ SetCompressor /SOLID lzma
 !define WEBSITE "https://vostrande.audio"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VostrandeVexil"
 !define BUNDLE_NAME "Vostrande Vexil.vst3"
+!define MANUAL_NAME "vostrande-vexil-manual"
+!define MANUAL_SHORTCUT "Vostrande Vexil Manual.lnk"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-; The uninstaller and the licence live here; the plug-in itself goes where hosts look for it.
+; The uninstaller, the licence and the manual live here; the plug-in itself goes where hosts look
+; for it.
 InstallDir "$PROGRAMFILES64\${PUBLISHER}\${PRODUCT}"
 RequestExecutionLevel admin
 BrandingText "${PUBLISHER}"
@@ -36,6 +41,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU General Public License version 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\${MANUAL_NAME}.html"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Open the manual"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -43,6 +51,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU General Public License version 
 
 Section "${PRODUCT}"
     SetRegView 64
+    ; The Start menu entry is for every user, as the plug-in is.
+    SetShellVarContext all
     ; A bundle left by an earlier version is replaced whole, so no stale file stays inside it.
     RMDir /r "$COMMONFILES64\VST3\${BUNDLE_NAME}"
     SetOutPath "$COMMONFILES64\VST3\${BUNDLE_NAME}"
@@ -50,6 +60,9 @@ Section "${PRODUCT}"
 
     SetOutPath "$INSTDIR"
     File "/oname=LICENSE.txt" "${LICENSE}"
+    File "${MANUAL}.html"
+    File "${MANUAL}.pdf"
+    CreateShortcut "$SMPROGRAMS\${MANUAL_SHORTCUT}" "$INSTDIR\${MANUAL_NAME}.html"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     SectionGetSize 0 $0
@@ -69,10 +82,14 @@ SectionEnd
 
 Section "Uninstall"
     SetRegView 64
+    SetShellVarContext all
     RMDir /r "$COMMONFILES64\VST3\${BUNDLE_NAME}"
     ; The common folder goes only when nothing else is in it.
     RMDir "$COMMONFILES64\VST3"
     Delete "$INSTDIR\LICENSE.txt"
+    Delete "$SMPROGRAMS\${MANUAL_SHORTCUT}"
+    Delete "$INSTDIR\${MANUAL_NAME}.html"
+    Delete "$INSTDIR\${MANUAL_NAME}.pdf"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     RMDir "$PROGRAMFILES64\${PUBLISHER}"

@@ -43,14 +43,31 @@ namespace qv
         return { (sourceWidth - cropWidth) / 2, (sourceHeight - cropHeight) / 2, cropWidth, cropHeight };
     }
 
+    namespace
+    {
+        // The image stretched over a new one of the given size. JUCE's Image::rescaled leaves a new
+        // image without alpha uncleared and may not draw its last row or column, which would then
+        // show whatever that memory held; here the new image starts cleared and the source is drawn
+        // a little past its edges, so every pixel comes from it.
+        juce::Image stretched (const juce::Image& image, int width, int height)
+        {
+            juce::Image result (image.getFormat(), width, height, true);
+            juce::Graphics g (result);
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.drawImage (image, juce::Rectangle<float> (-0.5f, -0.5f, (float) width + 1.0f, (float) height + 1.0f),
+                         juce::RectanglePlacement::stretchToFit);
+            return result;
+        }
+    }
+
     juce::Image scaleDownSharply (juce::Image image, int width, int height)
     {
         while (image.getWidth() >= 2 * width && image.getWidth() >= 2)
-            image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
+            image = stretched (image, image.getWidth() / 2, image.getHeight() / 2);
 
         if (image.getWidth() == width && image.getHeight() == height)
             return image;
-        return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
+        return stretched (image, width, height);
     }
 
     juce::Image backdropImage (int width, int height)

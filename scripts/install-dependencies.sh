@@ -11,6 +11,9 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth
     clang libclang-rt-14-dev
+    # The manual: pandoc writes the page, WeasyPrint the PDF (python3-munkres stands in for SciPy,
+    # which WeasyPrint's font library would otherwise pull in), pdftotext reads the PDF back.
+    pandoc weasyprint python3-munkres poppler-utils
 )
 
 packages+=("$@")

@@ -8,6 +8,7 @@
 #   VostrandeVexil-VERSION-win64-setup.exe             the Windows installer (NSIS)
 #   VostrandeVexil-VERSION-win64.zip                   the Windows VST3 bundle and the licence
 #   SHA256SUMS
+# Each carries the manual (build/docs/vostrande-vexil-manual.html and .pdf).
 #
 # The version is the CMake project's; CHANGELOG.md must have an entry for it. lintian's report on
 # the .deb is written to out/packages-work/lintian.txt; any error fails the run.
@@ -31,7 +32,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 [ "$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")" = Release ] \
     || fail "$build is not a Release build"
-cmake --build "$build" --parallel "$(nproc)" --target VostrandeVexil_VST3 VostrandeVexil_LV2 VostrandeVexil_Standalone
+cmake --build "$build" --parallel "$(nproc)" --target VostrandeVexil_VST3 VostrandeVexil_LV2 VostrandeVexil_Standalone \
+    vexil_manual
 
 if [ -f "$windows_build/CMakeCache.txt" ]; then
     cmake --build "$windows_build" --parallel "$(nproc)" --target VostrandeVexil_VST3
@@ -54,6 +56,7 @@ artefacts="$build/VostrandeVexil_artefacts/Release"
 windows_bundle="$windows_build/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3"
 vst3="Vostrande Vexil.vst3"
 lv2="Vostrande Vexil.lv2"
+manual=("$build/docs/vostrande-vexil-manual.html" "$build/docs/vostrande-vexil-manual.pdf")
 
 rm -rf "$out" "$work"
 mkdir -p "$out" "$work"
@@ -100,6 +103,9 @@ mkdir -p "$doc" "$deb_root/usr/share/man/man1"
 } >"$doc/copyright"
 python3 "$root/scripts/package-changelog.py" "$root/CHANGELOG.md" >"$work/changelog"
 gzip -9n <"$work/changelog" >"$doc/changelog.gz"
+cp "${manual[@]}" "$doc/"
+# Registered with doc-base, so documentation browsers list it.
+install -D -m 0644 "$packaging/vostrande-vexil.doc-base" "$deb_root/usr/share/doc-base/vostrande-vexil-manual"
 sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$release_date/" "$packaging/vostrande-vexil.1" \
     | gzip -9n >"$deb_root/usr/share/man/man1/vostrande-vexil.1.gz"
 chmod 0644 "$doc"/* "$deb_root/usr/share/man/man1"/*
@@ -183,6 +189,7 @@ install -m 0644 "$root/LICENSE" "$archive_root/LICENSE"
 sed "s/@VERSION@/$version/" "$packaging/INSTALL" >"$archive_root/INSTALL"
 chmod 0644 "$archive_root/INSTALL"
 install -m 0755 "$packaging/install.sh" "$archive_root/install.sh"
+install -m 0644 "${manual[@]}" "$archive_root/"
 date_files "$archive_root"
 tar -C "$work/tar" --sort=name --owner=0 --group=0 --numeric-owner -cf - "$archive_name" \
     | gzip -9n >"$out/$archive_name.tar.gz"
@@ -193,6 +200,7 @@ mkdir -p "$windows_root"
 cp -R "$windows_bundle" "$windows_root/"
 find "$windows_root/$vst3" -name '*.vst3' -type f -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 sed 's/$/\r/' "$root/LICENSE" >"$windows_root/LICENSE.txt"
+cp "${manual[@]}" "$windows_root/"
 date_files "$windows_root"
 
 # The installer's icon, from the application icon, made by JUCE's own icon tool.
@@ -201,9 +209,11 @@ juceaide="$(dpkg-query -L juce-modules-source | grep -m 1 '/juceaide$')"
     "$packaging/icons/vostrande-vexil-48.png" >/dev/null
 
 makensis -V2 -DVERSION="$version" -DBUNDLE="$windows_root/$vst3" -DLICENSE="$windows_root/LICENSE.txt" \
+    -DMANUAL="$windows_root/vostrande-vexil-manual" \
     -DICON="$work/vostrande-vexil.ico" -DOUTFILE="$out/VostrandeVexil-$version-win64-setup.exe" "$packaging/installer.nsi"
 
-(cd "$windows_root" && find "$vst3" LICENSE.txt | LC_ALL=C sort | zip -q -X -9 "$out/VostrandeVexil-$version-win64.zip" -@)
+(cd "$windows_root" && find "$vst3" LICENSE.txt vostrande-vexil-manual.* | LC_ALL=C sort \
+    | zip -q -X -9 "$out/VostrandeVexil-$version-win64.zip" -@)
 
 # --- checksums --------------------------------------------------------------------------------
 (cd "$out" && sha256sum -- *.deb *.tar.gz *.exe *.zip >SHA256SUMS)

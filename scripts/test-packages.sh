@@ -2,15 +2,17 @@
 # Makes the release packages (scripts/package.sh, reusing build/ and build-win/) and installs each
 # as a user would, then removes it again:
 #   - the .deb with apt-get on this machine: the installed VST3 renders bit-identically to the
-#     build tree's, the LV2 is found by its URI in /usr/lib/lv2, the desktop entry is valid and the
-#     Standalone opens its window, titled with the version; `apt-get remove --purge` then leaves
-#     none of its files (the package is purged on any failure too);
-#   - the archive's install.sh into a scratch HOME: the installed VST3 renders bit-identically and
-#     the LV2 is found; --uninstall leaves the home as it was;
+#     build tree's, the LV2 is found by its URI in /usr/lib/lv2, the desktop entry is valid, the
+#     Standalone opens its window, titled with the version, and the manual (HTML and PDF, as
+#     built) is in /usr/share/doc/vostrande-vexil, named by the man page; `apt-get remove --purge`
+#     then leaves none of its files (the package is purged on any failure too);
+#   - the archive: it carries the manual; its install.sh into a scratch HOME: the installed VST3
+#     renders bit-identically and the LV2 is found; --uninstall leaves the home as it was;
 #   - the Windows installer, silently, under Wine in a scratch prefix: the installed module passes
 #     the checks of the build tree's (exports, parameter and program list, renders as on Linux),
-#     the uninstall entry is registered (printed as read from the registry); the uninstaller, also
-#     silent, removes the bundle, its own folder and the entry.
+#     the manual lies beside the uninstaller with a Start menu entry "Vostrande Vexil Manual", the
+#     uninstall entry is registered (printed as read from the registry); the uninstaller, also
+#     silent, removes the bundle, the manual and its entry, its own folder and the entry.
 #
 # usage: scripts/test-packages.sh LINUX-BUILD-DIR
 # Ends with "packages: N passed, M failed"; exits non-zero when anything failed.
@@ -35,6 +37,7 @@ installer="$out/VostrandeVexil-$version-win64-setup.exe"
 linux_render="$linux/tools/vexil-render/vexil-render"
 linux_module="$linux/VostrandeVexil_artefacts/Release/VST3/Vostrande Vexil.vst3"
 lv2_uri="https://vostrande.audio/plugins/vexil"
+manual_files=(vostrande-vexil-manual.html vostrande-vexil-manual.pdf)
 
 source "$root/scripts/wine-checks.sh"
 
@@ -80,6 +83,31 @@ standalone_title()
         [ "$title" = "\"Vostrande Vexil '"$version"'\"" ]'
 }
 
+# The manual's two files in a folder, the same as the build made them.
+manual_as_built() # folder
+{
+    local file
+    for file in "${manual_files[@]}"; do
+        cmp "$linux/docs/$file" "$1/$file" || return 1
+    done
+    echo "${manual_files[*]} in $1, as built"
+}
+
+manual_gone() # folder
+{
+    local file
+    for file in "${manual_files[@]}"; do
+        [ ! -e "$1/$file" ] || { echo "left behind: $1/$file"; return 1; }
+    done
+    echo "no manual in $1"
+}
+
+man_page_names_manual()
+{
+    zcat /usr/share/man/man1/vostrande-vexil.1.gz | grep -F "/usr/share/doc/vostrande-vexil/${manual_files[0]}" \
+        || { echo "man vostrande-vexil does not name the manual"; return 1; }
+}
+
 package_installed() { dpkg-query -W -f='${Status}' vostrande-vexil 2>/dev/null | grep -q "install ok installed"; }
 
 purge_package()
@@ -114,7 +142,10 @@ check ".deb VST3 renders as the build's" renders_as_built "/usr/lib/vst3/Vostran
 check ".deb LV2 found in /usr/lib/lv2" lv2_found /usr/lib/lv2
 check ".deb desktop entry valid" desktop-file-validate /usr/share/applications/vostrande-vexil.desktop
 check ".deb Standalone opens, titled with the version" standalone_title
+check ".deb manual in /usr/share/doc/vostrande-vexil" manual_as_built /usr/share/doc/vostrande-vexil
+check ".deb man page points to the manual" man_page_names_manual
 check ".deb purged leaves none of its files" purge_leaves_nothing
+check ".deb purged: the manual is gone" manual_gone /usr/share/doc/vostrande-vexil
 
 # The archive, unpacked and installed into a scratch home that has a plug-in folder already (it
 # must stay, with what it holds) and none for LV2 (it must go again).
@@ -132,6 +163,7 @@ archive_uninstalls()
     HOME="$home" XDG_DATA_HOME="" "$unpacked/install.sh" --uninstall || return 1
     home_listing | diff "$work/home-before.txt" - && echo "home as it was"
 }
+check "archive carries the manual" manual_as_built "$unpacked"
 check "archive install.sh into a scratch HOME" archive_installs
 check "archive VST3 renders as the build's" renders_as_built "$home/.vst3/Vostrande Vexil.vst3"
 check "archive LV2 found in ~/.lv2" lv2_found "$home/.lv2"
@@ -145,13 +177,27 @@ windows_plugin="$common_vst3\\Vostrande Vexil.vst3"
 installed_bundle="$(winepath -u "$windows_plugin" 2>/dev/null)"
 module="${installed_bundle%/}/Contents/x86_64-win/Vostrande Vexil.vst3"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VostrandeVexil'
-uninstaller="$(wine cmd /c echo %ProgramFiles% 2>/dev/null | tr -d '\r')\\Vostrande Audio\\Vostrande Vexil\\uninstall.exe"
+install_folder="$(wine cmd /c echo %ProgramFiles% 2>/dev/null | tr -d '\r')\\Vostrande Audio\\Vostrande Vexil"
+uninstaller="$install_folder\\uninstall.exe"
+installed_manual="$(winepath -u "$install_folder" 2>/dev/null)"
+start_menu_entry="$(winepath -u "$(wine cmd /c echo %ProgramData% 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs\\Vostrande Vexil Manual.lnk" 2>/dev/null)"
 
 installer_runs()
 {
     wine "$(windows_path "$installer")" /S || return 1
     [ -f "$module" ] || { echo "no module at $module"; return 1; }
     echo "installed into $windows_plugin"
+}
+
+# The manual beside the uninstaller, and the Start menu entry, a shortcut to its page.
+windows_manual_installed()
+{
+    manual_as_built "$installed_manual" || return 1
+    [ -f "$start_menu_entry" ] || { echo "no Start menu entry $start_menu_entry"; return 1; }
+    local target
+    target="$(strings "$start_menu_entry"; strings -e l "$start_menu_entry")"
+    grep -qF "${manual_files[0]}" <<<"$target" || { echo "$start_menu_entry does not lead to ${manual_files[0]}"; return 1; }
+    echo "manual as built, Start menu entry \"Vostrande Vexil Manual\" opens ${manual_files[0]}"
 }
 
 uninstall_entry()
@@ -179,8 +225,10 @@ uninstaller_removes()
     done
     [ ! -e "$installed_bundle" ] || { echo "bundle left: $installed_bundle"; return 1; }
     [ ! -e "$uninstaller_file" ] || { echo "uninstaller left: $uninstaller_file"; return 1; }
+    manual_gone "$installed_manual" || return 1
+    [ ! -e "$start_menu_entry" ] || { echo "Start menu entry left: $start_menu_entry"; return 1; }
     ! wine reg query "$uninstall_key" >/dev/null 2>&1 || { echo "uninstall entry left"; return 1; }
-    echo "bundle, uninstaller and registry entry removed"
+    echo "bundle, manual, Start menu entry, uninstaller and registry entry removed"
 }
 
 check "Windows installer runs silently (/S)" installer_runs
@@ -188,6 +236,7 @@ check "installed module exports and imports" module_exports
 check "installed module version resource" python3 "$checks" version "$module" "fixed=$version.0" \
     "FileVersion=$version" "ProductVersion=$version"
 check "installed module: parameter and program list" same_list
+check "installer puts the manual beside the uninstaller, with a Start menu entry" windows_manual_installed
 python3 "$checks" input "$work/input.wav"
 for program in 0 4; do
     check "installed module: program $program renders as on Linux" same_render "$program"

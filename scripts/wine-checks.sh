@@ -8,12 +8,13 @@
 #   module          the Windows module file inside that bundle, as a Linux path
 
 # Starts Wine in a private prefix, quiet and without the .NET and HTML runtimes Wine would offer to
-# install, with one wine server and one set of Wine's own services for all runs, which saves their
+# install, and without its menu builder, which would copy the prefix's Start menu entries into the
+# desktop menus of the real home; with one wine server and one set of Wine's own services for all runs, which saves their
 # start-up on each. They are started here, away from the checks' output files and pipes, which they
 # would otherwise inherit and hold open; wine_stop ends them.
 wine_start() # prefix
 {
-    export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+    export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
     [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
     wineserver -p >/dev/null 2>&1
     wineboot >/dev/null 2>&1

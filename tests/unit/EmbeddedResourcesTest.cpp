@@ -68,6 +68,31 @@ TEST (Backdrop, CoverCropIsCentred)
     EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 768, 600));
 }
 
+// Every pixel of a scaled image comes from the source: a plain colour stays that colour to the
+// last row and column, whatever the new image's memory held before.
+TEST (Backdrop, ScalingFillsEveryPixelFromTheSource)
+{
+    const juce::Colour colour (0xff806040);
+    struct Case { int fromWidth, fromHeight, toWidth, toHeight; };
+    const Case table[] = { { 300, 200, 97, 61 }, { 1536, 1024, 437, 219 }, { 640, 480, 640, 479 }, { 200, 150, 149, 99 } };
+
+    for (const auto& [fromWidth, fromHeight, toWidth, toHeight] : table)
+    {
+        juce::Image source (juce::Image::RGB, fromWidth, fromHeight, false);
+        source.clear (source.getBounds(), colour);
+        const auto scaled = qv::scaleDownSharply (source, toWidth, toHeight);
+        ASSERT_EQ (scaled.getBounds(), juce::Rectangle<int> (toWidth, toHeight));
+
+        int wrong = 0;
+        for (int y = 0; y < toHeight; ++y)
+            for (int x = 0; x < toWidth; ++x)
+                if (const auto p = scaled.getPixelAt (x, y); std::abs (p.getRed() - colour.getRed()) > 1
+                    || std::abs (p.getGreen() - colour.getGreen()) > 1 || std::abs (p.getBlue() - colour.getBlue()) > 1)
+                    ++wrong;
+        EXPECT_EQ (wrong, 0) << fromWidth << " x " << fromHeight << " to " << toWidth << " x " << toHeight;
+    }
+}
+
 TEST (Backdrop, InvalidSizesGiveInvalidImages)
 {
     EXPECT_FALSE (qv::backdropImage (0, 500).isValid());

@@ -2,6 +2,7 @@
 
 #include "ParameterLookup.h"
 #include "RenderPlayHead.h"
+#include "ambient/VaryRates.h"
 #include "corvane/TapeMemory.h"
 
 namespace vexil
@@ -28,6 +29,44 @@ namespace
         parameter->endChangeGesture();
         return true;
     }
+
+    bool applyAll (juce::AudioProcessor& processor, const juce::StringArray& settings, juce::String& error)
+    {
+        for (const auto& setting : settings)
+            if (! apply (processor, setting, error))
+                return false;
+        return true;
+    }
+
+    // "id=percent": the range an Alt-drag on that knob would set.
+    bool applyVaryRange (corvane::CorvaneProcessor& processor, const juce::String& setting, juce::String& error)
+    {
+        const auto id = setting.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto percent = setting.fromFirstOccurrenceOf ("=", false, false).trim();
+        const auto position = processor.getVaryModulator().indexOf (id);
+        if (! setting.contains ("=") || ! percent.containsAnyOf ("0123456789") || position < 0)
+        {
+            error = "--vary: expected id=percent with the id of a knob that can vary, got \"" + setting + "\"";
+            return false;
+        }
+        processor.setVaryRange (position, percent.getFloatValue() * 0.01f);
+        return true;
+    }
+
+    bool applyVaryRate (corvane::CorvaneProcessor& processor, const juce::String& label, juce::String& error)
+    {
+        const auto& rates = ambient::varyRates();
+        for (size_t i = 0; i < rates.size(); ++i)
+        {
+            if (label == rates[i].label)
+            {
+                processor.getVaryModulator().setRateIndex ((int) i);
+                return true;
+            }
+        }
+        error = "--vary-rate: no vary rate is called \"" + label + "\"";
+        return false;
+    }
 }
 
 std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& options, juce::String& error)
@@ -49,9 +88,10 @@ std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& opti
         processor.setCurrentProgram (*index);
     }
 
-    for (const auto& setting : options.settings)
-        if (! apply (processor, setting, error))
-            return nullptr;
+    if (! applyAll (processor, options.settings, error))
+        return nullptr;
+    if (options.varyRate.isNotEmpty() && ! applyVaryRate (processor, options.varyRate, error))
+        return nullptr;
 
     // The editor is open while the audio plays, so its display takes the snapshots as they come.
     scene->editor = std::make_unique<corvane::CorvaneEditor> (processor);
@@ -64,8 +104,17 @@ std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& opti
 
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
+    const auto laterAt = (int) std::llround (options.laterSeconds * sampleRate);
+    auto laterDone = options.laterSettings.isEmpty();
     for (int start = 0; start < length; start += blockSize)
     {
+        if (! laterDone && start >= laterAt)
+        {
+            laterDone = true;
+            if (! applyAll (processor, options.laterSettings, error))
+                return nullptr;
+        }
+
         const auto n = juce::jmin (blockSize, length - start);
         block.setSize (2, n, false, false, true);
         for (int channel = 0; channel < 2; ++channel)
@@ -75,6 +124,10 @@ std::unique_ptr<EditorScene> EditorScene::create (const EditorSceneOptions& opti
         scene->editor->tapeMemory->animate (1.0 / 60.0);
     }
     processor.setPlayHead (nullptr);
+
+    for (const auto& range : options.varyRanges)
+        if (! applyVaryRange (processor, range, error))
+            return nullptr;
 
     scene->editor->refreshControls();
     return scene;

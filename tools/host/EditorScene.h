@@ -17,6 +17,17 @@ struct EditorSceneOptions
     juce::StringArray settings;
     SignalKind signal = SignalKind::pluck;
     double seconds = 2.5;
+
+    // Vary ranges as a knob's Alt-drag sets them ("id=percent", e.g. feedback=25), set once the
+    // signal has played, so that no random offset of the vary generator (seeded from the clock)
+    // shows in the picture; and the vary rate by its label (e.g. 1/8).
+    juce::StringArray varyRanges;
+    juce::String varyRate;
+
+    // Settings made once `laterSeconds` of the signal have played, as a musician switches
+    // something (freeze, say) on a tape that has recorded already.
+    juce::StringArray laterSettings;
+    double laterSeconds = 0.0;
 };
 
 // The delay with its editor open after a signal went through it, as a musician sees it after
