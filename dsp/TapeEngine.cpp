@@ -16,6 +16,10 @@ namespace
     // completely instead of circulating forever as denormals.
     constexpr float silenceFloor = 1.0e-15f;
 
+    // The nearest a head reads behind the write position: the cubic's newest tap lies one frame
+    // nearer still, the last one written.
+    constexpr double nearestRead = 2.0;
+
     float clampFinite (float x, float low, float high) noexcept
     {
         return x >= low ? std::min (x, high) : low; // NaN fails the comparison and gives `low`
@@ -86,8 +90,8 @@ void TapeEngine::RandomDrift::setRate (float sampleRate, float newTargetsPerSeco
     coefficient = (float) (1.0 - std::exp (-1.0 / (double) reload));
 }
 
-TapeEngine::TapeEngine()
-    : overview (new std::atomic<float>[overviewSize])
+TapeEngine::TapeEngine (Saturation saturationKind)
+    : saturation (saturationKind), overview (new std::atomic<float>[overviewSize])
 {
     for (int i = 0; i < overviewSize; ++i)
         overview[i].store (0.0f, std::memory_order_relaxed);
@@ -146,6 +150,7 @@ void TapeEngine::prepare (double sampleRate)
 
     drift.setRate (fs, 0.8f);
     wobble.setRate (fs, 1.7f);
+    bandLimited.prepare (sampleRate);
 
     reset();
 }
@@ -158,6 +163,7 @@ void TapeEngine::reset() noexcept
     activeHeads = 0;
     primary = -1;
     colourState = {};
+    bandLimited.reset();
     shuffleCountdown = 0.0;
     lastShuffleStep = noStep;
     overviewPeak = 0.0f;
@@ -298,20 +304,33 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
         const bool quiet = motion.steady && primary >= 0 && activeHeads == (1u << primary)
                         && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples;
 
-        if (settled && quiet)
-            processSamples<false, true> (left, right, numSamples, params, motion, delaySamples);
-        else if (settled)
-            processSamples<false, false> (left, right, numSamples, params, motion, delaySamples);
+        const auto run = [&] (auto& saturator)
+        {
+            if (settled && quiet)
+                processSamples<false, true> (left, right, numSamples, params, motion, delaySamples, saturator);
+            else if (settled)
+                processSamples<false, false> (left, right, numSamples, params, motion, delaySamples, saturator);
+            else
+                processSamples<true, false> (left, right, numSamples, params, motion, delaySamples, saturator);
+        };
+
+        if (saturation == Saturation::perSample)
+        {
+            PerSampleSaturator perSample;
+            run (perSample);
+        }
         else
-            processSamples<true, false> (left, right, numSamples, params, motion, delaySamples);
+        {
+            run (bandLimited);
+        }
     }
 
     fillSnapshot (snapshot, params, delaySamples, motion);
 }
 
-template <bool smoothPerSample, bool quiet>
+template <bool smoothPerSample, bool quiet, typename Saturator>
 void TapeEngine::processSamples (float* left, float* right, int numSamples, const EngineParams& params,
-                                 const Motion& motion, double delaySamples) noexcept
+                                 const Motion& motion, double delaySamples, Saturator& saturator) noexcept
 {
     Smoothed s = current;
     const Smoothed t = target;
@@ -323,7 +342,15 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     const double maxDelay = maxDelaySamples;
     const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
     StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
-    StereoPair makeupNow (makeup), inverseDriveNow (inverseDrive), lowGainNow (lowGain), highGainNow (highGain);
+    StereoPair makeupNow (makeup), lowGainNow (lowGain), highGainNow (highGain);
+    float inverseDriveNow = inverseDrive;
+
+    // The saturator's output lags its input; the heads read that much nearer the write position
+    // to make up for it, so the repeats keep their time. A head nearer than that reads as near as
+    // the interpolation allows without reaching the frame about to be written, which holds tape
+    // from a whole tape length ago.
+    const double lead = (double) saturator.latency();
+    const auto readDistance = [lead] (double distance) { return std::max (distance - lead, nearestRead); };
 
     // Ping-pong: the chosen side trades p/2 of its own input for p/2 of the other channel's, and
     // the other side keeps 1 - p of its own.
@@ -434,7 +461,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         if constexpr (quiet)
         {
             // gain 1, envelopes at rest
-            sum = foldTaps (catmullRomTaps (frames, tapeMask, pos, heads[(size_t) primary].delay + modBack, 1.0f));
+            sum = foldTaps (catmullRomTaps (frames, tapeMask, pos, readDistance (heads[(size_t) primary].delay + modBack), 1.0f));
         }
         else
         {
@@ -447,7 +474,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
                 const float g = head.gain();
                 if (g > 0.000001f)
-                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos, head.delay + modBack, g));
+                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos, readDistance (head.delay + modBack), g));
 
                 if (! head.advanceEnvelopes())
                     activeHeads &= ~(1u << h);
@@ -464,7 +491,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         const StereoPair lp = highCutNow.lowPass (st.highCut, hp);
         st.toneLow += (lp - st.toneLow) * c900Pair;
         const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
-        const StereoPair ret = zeroBelow (fastmath::tanh (tilted * StereoPair (ageGain * s.drive)) * inverseDriveNow,
+        const StereoPair ret = zeroBelow (saturator.process (tilted * StereoPair (ageGain * s.drive), inverseDriveNow),
                                           silenceFloor);
 
         if (! freeze)
