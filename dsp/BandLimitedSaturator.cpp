@@ -1,4 +1,4 @@
-#include "BandLimitedSaturator.h"
+#include "SaturatorKernel.h"
 
 namespace corvane
 {
@@ -24,13 +24,15 @@ namespace
 
 BandLimitedSaturator::BandLimitedSaturator() noexcept
 {
-    twice.setTaps (twice44k);
-    fourTimes.setTaps (fourTimes44k);
-    eightTimes.setTaps (eightTimes44k);
+    filters.twice.setTaps (twice44k);
+    filters.fourTimes.setTaps (fourTimes44k);
+    filters.eightTimes.setTaps (eightTimes44k);
 }
 
-void BandLimitedSaturator::prepare (double sampleRate) noexcept
+void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
 {
+    wide = ! plainSse2 && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+
     // Where the host's rate is already high, the cascade starts at a later stage. The delays are
     // those of the filters up and down, with the phases kept on the way down, and one sample for
     // gathering pairs.
@@ -38,7 +40,7 @@ void BandLimitedSaturator::prepare (double sampleRate) noexcept
     {
         numStages = 3;
         delay = 20;
-        twice.setTaps (sampleRate >= 48000.0 ? twice48k : twice44k);
+        filters.twice.setTaps (sampleRate >= 48000.0 ? twice48k : twice44k);
     }
     else if (sampleRate < 132300.0)
     {
@@ -56,14 +58,47 @@ void BandLimitedSaturator::prepare (double sampleRate) noexcept
 
 void BandLimitedSaturator::reset() noexcept
 {
-    twice.clear();
-    fourTimes.clear();
-    eightTimes.clear();
+    filters.twice.clear();
+    filters.fourTimes.clear();
+    filters.eightTimes.clear();
     waiting = _mm_setzero_ps();
     second = _mm_setzero_ps();
     call = 0;
     count = 0;
     primed = false;
+}
+
+__m128 BandLimitedSaturator::shape (__m128 pair) noexcept
+{
+    if (call == HalfBandStage<2>::callsPerRun)
+    {
+        // Each stage takes twice the pairs of the one before it.
+        if (numStages == 3)
+        {
+            filters.twice.restart<1, 1>();
+            filters.fourTimes.restart<2, 2>();
+            filters.eightTimes.restart<4, 4>();
+        }
+        else if (numStages == 2)
+        {
+            filters.fourTimes.restart<1, 1>();
+            filters.eightTimes.restart<2, 2>();
+        }
+        else
+        {
+            filters.eightTimes.restart<1, 1>();
+        }
+        call = 0;
+    }
+    const int n = call++;
+
+    if (wide)
+        return shapePairAvx2 (filters, pair, n, numStages);
+    if (numStages == 3)
+        return shapePair<Sse2, 3> (filters, pair, n);
+    if (numStages == 2)
+        return shapePair<Sse2, 2> (filters, pair, n);
+    return shapePair<Sse2, 1> (filters, pair, n);
 }
 
 } // namespace corvane

@@ -6,6 +6,24 @@
 namespace corvane
 {
 
+// The half-bands of the cascade, named by the rate they work at with all three in use; at
+// higher host rates the cascade starts further along.
+struct SaturatorFilters
+{
+    HalfBandStage<8> twice;
+    HalfBandStage<4> fourTimes;
+    HalfBandStage<2> eightTimes;
+};
+
+// Samples go through the filters two at a time, as one pair of frames: up through the last
+// `stages` half-bands, tanh, and back down, for one instruction set. The phase each stage keeps
+// on the way down is chosen so that the delays add up to whole samples of the host's rate.
+template <typename Isa, int stages>
+__m128 shapePair (SaturatorFilters& filters, __m128 pair, int call) noexcept;
+
+// The same for AVX2 with FMA (BandLimitedSaturatorAvx2.cpp); only for processors that have them.
+__m128 shapePairAvx2 (SaturatorFilters& filters, __m128 pair, int call, int stages) noexcept;
+
 // tanh without folding. Evaluated once per sample, the curve's harmonics above half the sample
 // rate fold back as tones that are no multiple of the input; here the signal is oversampled
 // through a cascade of half-band filters (8x below 66.15 kHz, 4x below 132.3 kHz, 2x above),
@@ -21,8 +39,9 @@ class BandLimitedSaturator
 public:
     BandLimitedSaturator() noexcept;
 
-    // Chooses the oversampling and the filters for the rate, and clears them.
-    void prepare (double sampleRate) noexcept;
+    // Chooses the oversampling and the filters for the rate, and clears them. The filters run
+    // with AVX2 and FMA where the processor has them, unless `plainSse2`.
+    void prepare (double sampleRate, bool plainSse2 = false) noexcept;
 
     // Clears the filters.
     void reset() noexcept;
@@ -50,7 +69,7 @@ public:
         }
         else
         {
-            const __m128 pair = shapePair (_mm_movelh_ps (waiting, x.v));
+            const __m128 pair = shape (_mm_movelh_ps (waiting, x.v));
             y = pair;
             second = _mm_movehl_ps (pair, pair);
         }
@@ -61,84 +80,12 @@ public:
     }
 
 private:
-    __m128 shapePair (__m128 pair) noexcept
-    {
-        if (numStages == 3)
-            return shape<3> (pair);
-        if (numStages == 2)
-            return shape<2> (pair);
-        return shape<1> (pair);
-    }
+    __m128 shape (__m128 pair) noexcept;
 
-    // Up through the last `stages` half-bands, tanh, and back down. The phase each stage keeps on
-    // the way down is chosen so that the delays add up to whole samples of the host's rate.
-    template <int stages>
-    __m128 shape (__m128 pair) noexcept
-    {
-        if (call == HalfBandStage<2>::callsPerRun)
-        {
-            if constexpr (stages == 3)
-                twice.restart<1, 1>();
-            if constexpr (stages >= 2)
-                fourTimes.restart<stages - 1, stages - 1>();
-            eightTimes.restart<1 << (stages - 1), 1 << (stages - 1)>();
-            call = 0;
-        }
-        const int n = call++;
-
-        constexpr int pairs = 1 << stages; // at the highest rate
-        const __m128 in[1] = { pair };
-        __m128 high[pairs];
-
-        if constexpr (stages == 3)
-        {
-            __m128 x2[2], x4[4];
-            twice.upPairs<1> (in, x2, n);
-            fourTimes.upPairs<2> (x2, x4, n);
-            eightTimes.upPairs<4> (x4, high, n);
-        }
-        else if constexpr (stages == 2)
-        {
-            __m128 x2[2];
-            fourTimes.upPairs<1> (in, x2, n);
-            eightTimes.upPairs<2> (x2, high, n);
-        }
-        else
-        {
-            eightTimes.upPairs<1> (in, high, n);
-        }
-
-        for (auto& frames : high)
-            frames = fastmath::tanh (StereoPair (frames)).v;
-
-        __m128 out[1];
-        if constexpr (stages == 3)
-        {
-            __m128 y4[4], y2[2];
-            eightTimes.downPairs<4, false> (high, y4, n);
-            fourTimes.downPairs<2, true> (y4, y2, n);
-            twice.downPairs<1, false> (y2, out, n);
-        }
-        else if constexpr (stages == 2)
-        {
-            __m128 y2[2];
-            eightTimes.downPairs<2, false> (high, y2, n);
-            fourTimes.downPairs<1, true> (y2, out, n);
-        }
-        else
-        {
-            eightTimes.downPairs<1, false> (high, out, n);
-        }
-        return out[0];
-    }
-
-    // Named by the rate they work at with all three in use; at higher host rates the cascade
-    // starts further along.
-    HalfBandStage<8> twice;
-    HalfBandStage<4> fourTimes;
-    HalfBandStage<2> eightTimes;
+    SaturatorFilters filters;
     int numStages = 3;
     int delay = 20;
+    bool wide = false; // AVX2 with FMA
     int call = 0; // calls into the filters in their current run
 
     __m128 waiting = _mm_setzero_ps(); // the first sample of the pair being gathered

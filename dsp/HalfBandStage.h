@@ -1,11 +1,18 @@
 #pragma once
 
-#include <algorithm>
-#include <emmintrin.h>
+#include <cstring>
+#include <initializer_list>
+#include <immintrin.h>
 #include <type_traits>
 
 namespace corvane
 {
+
+// Instruction sets the oversampling code is built for: SSE2, which every x86-64 processor has,
+// and AVX2 with FMA, built in a file of its own and chosen at run time where the processor has
+// it. The code is templated on them so that the two builds never share a symbol.
+struct Sse2 {};
+struct Avx2 {};
 
 // One polyphase half-band lowpass, used both ways around a nonlinearity: to double a stereo
 // signal's rate on the way in and to halve it on the way out. The filter has 4K - 1 taps
@@ -16,29 +23,50 @@ namespace corvane
 // in lanes 0 and 1. Each call takes a fixed number of pairs, set by where the stage sits in the
 // cascade, and the histories keep what the filter still needs of earlier calls.
 template <int K>
-class HalfBandStage
+struct HalfBandStage
 {
-public:
     static_assert (K >= 2, "a shorter half-band has no taps beyond its centre pair");
 
     // Calls in a run: the histories hold that many calls' frames in a straight line, so that any
     // stretch of them loads without wrapping, and move back to their start between runs.
     static constexpr int callsPerRun = 16;
+    static constexpr int span = 2 * K; // frames of earlier calls the filter reaches back to
+
+    // Frames in a straight run, and the same frames paired from the odd ones on, so that every
+    // pair a filter reads back was stored whole: a load that straddled two recent stores would
+    // wait for them to reach the cache.
+    struct History
+    {
+        static constexpr int capacity = span + 8 * callsPerRun; // up to eight frames a call
+
+        alignas (16) float data[2 * capacity];
+        alignas (16) float shifted[2 * capacity]; // at frame i (even): frames i - 1 and i
+
+        template <int framesPerCall>
+        void restart() noexcept
+        {
+            std::memmove (data, data + 2 * framesPerCall * callsPerRun, sizeof (float) * 2 * span);
+            std::memmove (shifted, shifted + 2 * framesPerCall * callsPerRun, sizeof (float) * 2 * span);
+        }
+    };
 
     void setTaps (const float (&halfTaps)[K]) noexcept
     {
         for (int i = 0; i < K; ++i)
-        {
-            std::fill (taps[i], taps[i] + 4, halfTaps[i]);
-            std::fill (doubledTaps[i], doubledTaps[i] + 4, 2.0f * halfTaps[i]);
-        }
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                taps[i][lane] = halfTaps[i];
+                doubledTaps[i][lane] = 2.0f * halfTaps[i];
+            }
     }
 
     void clear() noexcept
     {
-        up.clear();
-        downEven.clear();
-        downOdd.clear();
+        for (History* history : { &up, &downEven, &downOdd })
+        {
+            std::memset (history->data, 0, sizeof (history->data));
+            std::memset (history->shifted, 0, sizeof (history->shifted));
+        }
     }
 
     // Before the first call of every run but the first, given the pairs each call takes.
@@ -50,19 +78,28 @@ public:
         downOdd.template restart<2 * downPairsPerCall>();
     }
 
+    alignas (16) float taps[K][4] {};
+    alignas (16) float doubledTaps[K][4] {};
+    History up, downEven, downOdd;
+};
+
+// The arithmetic of a HalfBandStage, for one instruction set.
+template <typename Isa, int K>
+struct HalfBand
+{
+    using Stage = HalfBandStage<K>;
+
     // Doubles the rate of `numPairs` pairs of frames (in time order) into twice as many. For input
     // frame x[m], output frame 2m is the filter's long arm and 2m + 1 is x[m - K + 1].
     template <int numPairs>
-    void upPairs (const __m128 (&in)[numPairs], __m128 (&out)[2 * numPairs], int call) noexcept
+    static void up (Stage& stage, const __m128 (&in)[numPairs], __m128 (&out)[2 * numPairs], int call) noexcept
     {
-        float* const p = up.template at<2 * numPairs> (call);
-        for (int k = 0; k < numPairs; ++k)
-            _mm_storeu_ps (p + 4 * k, in[k]);
+        const Run p = store<numPairs> (stage.up, in, call);
 
         forEach<numPairs> ([&] (auto k)
         {
             constexpr int at = 2 * decltype (k)::value;
-            const __m128 even = longArm<at> (p, in, doubledTaps);
+            const __m128 even = longArm<at> (p, in, stage.doubledTaps);
             const __m128 odd = framePair<at - (K - 1)> (p, in);
             out[at] = _mm_movelh_ps (even, odd);
             out[at + 1] = _mm_movehl_ps (odd, even);
@@ -73,7 +110,7 @@ public:
     // filter meets the odd input frames if `oddArm`, else the even ones; the choice sets the
     // delay's half sample.
     template <int numPairs, bool oddArm>
-    void downPairs (const __m128 (&in)[2 * numPairs], __m128 (&out)[numPairs], int call) noexcept
+    static void down (Stage& stage, const __m128 (&in)[2 * numPairs], __m128 (&out)[numPairs], int call) noexcept
     {
         __m128 evens[numPairs], odds[numPairs];
         for (int k = 0; k < numPairs; ++k)
@@ -82,44 +119,42 @@ public:
             odds[k] = _mm_movehl_ps (in[2 * k + 1], in[2 * k]);
         }
 
-        float* const even = downEven.template at<2 * numPairs> (call);
-        float* const odd = downOdd.template at<2 * numPairs> (call);
-        for (int k = 0; k < numPairs; ++k)
-        {
-            _mm_storeu_ps (even + 4 * k, evens[k]);
-            _mm_storeu_ps (odd + 4 * k, odds[k]);
-        }
+        const Run even = store<numPairs> (stage.downEven, evens, call);
+        const Run odd = store<numPairs> (stage.downOdd, odds, call);
 
         forEach<numPairs> ([&] (auto k)
         {
             constexpr int at = 2 * decltype (k)::value;
-            const __m128 arm = oddArm ? longArm<at> (odd, odds, taps) : longArm<at> (even, evens, taps);
+            const __m128 arm = oddArm ? longArm<at> (odd, odds, stage.taps) : longArm<at> (even, evens, stage.taps);
             const __m128 centre = oddArm ? framePair<at - (K - 1)> (even, evens) : framePair<at - K> (odd, odds);
             out[at / 2] = _mm_add_ps (arm, _mm_mul_ps (centre, _mm_set1_ps (0.5f)));
         });
     }
 
 private:
-    static constexpr int span = 2 * K; // frames of earlier calls the filter reaches back to
-
-    struct History
+    // Where a call's frames went in a history: the first of them in both runs.
+    struct Run
     {
-        static constexpr int capacity = span + 8 * callsPerRun; // up to eight frames a call
-
-        alignas (16) float data[2 * capacity];
-
-        void clear() noexcept { std::fill (data, data + 2 * capacity, 0.0f); }
-
-        // Where the frames of call number `call` of the run go.
-        template <int framesPerCall>
-        float* at (int call) noexcept { return data + 2 * (span + framesPerCall * call); }
-
-        template <int framesPerCall>
-        void restart() noexcept
-        {
-            std::copy (data + 2 * framesPerCall * callsPerRun, data + 2 * (framesPerCall * callsPerRun + span), data);
-        }
+        const float* data;
+        const float* shifted;
     };
+
+    // Stores the pairs of call number `call` of the run.
+    template <int numPairs>
+    static Run store (typename Stage::History& history, const __m128 (&fresh)[numPairs], int call) noexcept
+    {
+        const int first = 2 * (Stage::span + 2 * numPairs * call);
+        float* const data = history.data + first;
+        float* const shifted = history.shifted + first;
+        const Run run { data, shifted };
+        forEach<numPairs> ([&] (auto k)
+        {
+            constexpr int at = 2 * decltype (k)::value;
+            _mm_storeu_ps (data + 2 * at, fresh[at / 2]);
+            _mm_storeu_ps (shifted + 2 * at, framePair<at - 1> (run, fresh));
+        });
+        return run;
+    }
 
     template <int n, int k = 0, typename F>
     static void forEach (F&& f) noexcept
@@ -131,26 +166,27 @@ private:
         }
     }
 
-    // (x[m + j], x[m + j + 1]), where x[m] is the first of the frames just stored at `p`, also held
-    // in `fresh`. Frames of this call come from the registers, so that no load has to wait for a
-    // store it straddles.
+    // (x[m + j], x[m + j + 1]), where x[m] is the first of the frames of this call, stored at `p`
+    // and held in `fresh`. Frames of this call come from the registers.
     template <int j, int numFresh>
-    static __m128 framePair (const float* p, const __m128 (&fresh)[numFresh]) noexcept
+    static __m128 framePair (Run p, const __m128 (&fresh)[numFresh]) noexcept
     {
         if constexpr (j >= 0 && j % 2 == 0)
             return fresh[j / 2];
         else if constexpr (j > 0)
             return _mm_shuffle_ps (fresh[j / 2], fresh[j / 2 + 1], _MM_SHUFFLE (1, 0, 3, 2));
         else if constexpr (j == -1)
-            return _mm_loadl_pi (_mm_movelh_ps (fresh[0], fresh[0]), reinterpret_cast<const __m64*> (p - 2));
+            return _mm_shuffle_ps (_mm_loadu_ps (p.data - 4), fresh[0], _MM_SHUFFLE (1, 0, 3, 2));
+        else if constexpr (j % 2 == 0)
+            return _mm_loadu_ps (p.data + 2 * j);
         else
-            return _mm_loadu_ps (p + 2 * j);
+            return _mm_loadu_ps (p.shifted + 2 * (j + 1));
     }
 
     // The long arm for two consecutive outputs at once: the sum over i < 2K of tap i times
     // (x[m + at - i], x[m + at + 1 - i]), with the mirrored taps added before they are weighted.
     template <int at, int numFresh>
-    static __m128 longArm (const float* p, const __m128 (&fresh)[numFresh], const float (&t)[K][4]) noexcept
+    static __m128 longArm (Run p, const __m128 (&fresh)[numFresh], const float (&t)[K][4]) noexcept
     {
         __m128 acc[2] = { _mm_setzero_ps(), _mm_setzero_ps() };
         forEach<K> ([&] (auto i)
@@ -161,11 +197,6 @@ private:
         });
         return _mm_add_ps (acc[0], acc[1]);
     }
-
-    alignas (16) float taps[K][4] {};
-    alignas (16) float doubledTaps[K][4] {};
-
-    History up, downEven, downOdd;
 };
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -238,6 +239,104 @@ TEST (Saturation, HeadsNearTheWritePositionNeverReadTheOldTape)
         const auto out = rig.silence ((size_t) rate, 64);
         EXPECT_EQ (peakIn (out, 0, out.size()), 0.0f);
     }
+}
+
+// The filters' AVX2 build, used where the processor has it, gives what the SSE2 build gives but
+// for rounding: within -120 dB of the peak on loud noise at full drive, at every oversampling.
+TEST (Saturation, AvxAndSse2BuildsAgree)
+{
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BandLimitedSaturator plain, best;
+        plain.prepare (rate, true);
+        best.prepare (rate);
+        std::mt19937 generator (9);
+        std::uniform_real_distribution<float> loud (-8.0f, 8.0f);
+        float peak = 0.0f, largestDifference = 0.0f;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const StereoPair x (loud (generator), loud (generator));
+            const StereoPair a = plain.process (x, 0.125f), b = best.process (x, 0.125f);
+            peak = std::max (peak, std::max (std::abs (a.left()), std::abs (a.right())));
+            largestDifference = std::max (largestDifference, std::max (std::abs (a.left() - b.left()), std::abs (a.right() - b.right())));
+        }
+        EXPECT_LE (largestDifference, 1.0e-6f * peak);
+    }
+}
+
+// With the per-sample saturator the engine renders bit for bit what it rendered before the
+// saturator was band-limited (the fingerprint of that engine's output): everything around the
+// saturator, the heads' timing included, is as it was.
+TEST (Saturation, PerSampleEngineRendersAsBefore)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        TapeEngine engine (Saturation::perSample);
+        engine.prepare (rate);
+        EngineParams p;
+        p.timeMs = 180.0;
+        p.feedback = 0.7f;
+        p.pingAmount = 0.6f;
+        p.pingRight = true;
+        p.lowCutHz = 120.0f;
+        p.highCutHz = 9000.0f;
+        p.wow = 0.5f;
+        p.flutter = 0.4f;
+        p.saturation = 0.6f;
+        p.mix = 0.6f;
+        p.outputGain = 0.9f;
+        p.age = 0.5f;
+        p.tone = -0.4f;
+        p.fade = 0.3f;
+        p.bpm = 133.0;
+        p.shuffleBeats = 0.25;
+
+        std::mt19937 generator (11);
+        std::uniform_real_distribution<float> uniform (-0.4f, 0.4f);
+        const int sizes[] = { 512, 1, 77, 300, 1024, 13 };
+        TapeSnapshot snapshot;
+        for (int block = 0; block < 700; ++block)
+        {
+            const int n = sizes[block % 6];
+            std::vector<float> left ((size_t) n), right ((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                left[(size_t) i] = block < 300 ? uniform (generator) : 0.0f;
+                right[(size_t) i] = block < 300 ? uniform (generator) * 0.5f : 0.0f;
+            }
+            if (block == 120)
+                p.saturation = 1.0f;
+            if (block == 200)
+                p.shuffle = true;
+            if (block == 320)
+            {
+                p.flip = true;
+                p.timeMs = 90.0;
+            }
+            if (block == 420)
+                p.freeze = true;
+            if (block == 520)
+            {
+                p.shuffle = p.flip = p.freeze = false;
+                p.timeMs = 260.0;
+            }
+            if (block == 600)
+                engine.reset();
+
+            engine.process (left.data(), right.data(), n, p, snapshot);
+            p.ppq += n * p.bpm / 60.0 / rate;
+            for (int i = 0; i < n; ++i)
+                for (const float v : { left[(size_t) i], right[(size_t) i] })
+                {
+                    uint32_t bits;
+                    std::memcpy (&bits, &v, sizeof (bits));
+                    hash = (hash ^ bits) * 1099511628211ull;
+                }
+        }
+    }
+    EXPECT_EQ (hash, 0x0a46d3f541a543c0ull);
 }
 
 // reset and prepare clear the filters: nothing of what was playing comes out after them.
