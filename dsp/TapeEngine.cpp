@@ -374,14 +374,33 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     // run of samples; that takes them off the long chain from modulation to output.
     constexpr int sinesAhead = 32;
     alignas (16) float sines[sinesAhead][4];
+    int sinesUsed = sinesAhead;
+
+    // The gains of recording and output, as the per-sample smoothed values make them; settled,
+    // they hold for the whole block.
+    struct Gains
+    {
+        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
+    };
+    const auto gainsFor = [sendOwn, sendOther] (const Smoothed& v)
+    {
+        const StereoPair p (v.pingAmount);
+        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
+                       StereoPair (v.feedback), StereoPair (v.wet), StereoPair (v.dry), StereoPair (v.outputGain),
+                       StereoPair (0.012f * v.age * v.age) };
+    };
+    const Gains settledGains = gainsFor (s);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (i % sinesAhead == 0)
+        if (sinesUsed == sinesAhead)
+        {
             for (int k = 0; k < std::min (sinesAhead, numSamples - i); ++k)
                 _mm_store_ps (sines[k], oscillators.next());
+            sinesUsed = 0;
+        }
 
-        const float* const sinesNow = sines[i % sinesAhead];
+        const float* const sinesNow = sines[sinesUsed++];
 
         // A host may hand us NaN or infinity; recorded, it would come back for as long as the tape
         // plays, so it counts as silence for the dry path and the tape alike.
@@ -494,12 +513,12 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         const StereoPair ret = zeroBelow (saturator.process (tilted * StereoPair (ageGain * s.drive), inverseDriveNow),
                                           silenceFloor);
 
+        const Gains g = smoothPerSample ? gainsFor (s) : settledGains;
+
         if (! freeze)
         {
-            const StereoPair p (s.pingAmount);
-            const StereoPair fb (s.feedback);
-            const StereoPair send = in * (StereoPair (1.0f) - p * sendOwn) + in.swapped() * (p * sendOther);
-            const StereoPair written = (ret * (StereoPair (1.0f) - p) + ret.swapped() * p) * fb + send;
+            const StereoPair send = in * g.keepOwn + in.swapped() * g.takeOther;
+            const StereoPair written = (ret * g.keepReturn + ret.swapped() * g.crossReturn) * g.feedback + send;
             written.store (frames + 2 * (pos & tapeMask));
 
             peak = max (peak, abs (written));
@@ -513,15 +532,14 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         }
 
         // Band-limited noise, roughly 1.8 to 9 kHz.
-        const float hissLevel = 0.012f * s.age * s.age;
         const float noiseL = rng.bipolar();
         const float noiseR = rng.bipolar();
         const StereoPair noise (noiseL, noiseR);
         st.hissA += (noise - st.hissA) * c1800Pair;
         st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
 
-        const StereoPair wet = ret * makeupNow + StereoPair (hissLevel) * st.hissB;
-        const StereoPair out = (wet * StereoPair (s.wet) + in * StereoPair (s.dry)) * StereoPair (s.outputGain);
+        const StereoPair wet = ret * makeupNow + g.hiss * st.hissB;
+        const StereoPair out = (wet * g.wet + in * g.dry) * g.output;
         left[i] = out.left();
         right[i] = out.right();
     }
