@@ -1,5 +1,8 @@
 #include "SaturatorKernel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace corvane
 {
 
@@ -31,26 +34,29 @@ BandLimitedSaturator::BandLimitedSaturator() noexcept
 
 void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
 {
-    wide = ! plainSse2 && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    const bool wide = ! plainSse2 && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 
     // Where the host's rate is already high, the cascade starts at a later stage. The delays are
-    // those of the filters up and down, with the phases kept on the way down, and one sample for
-    // gathering pairs.
+    // those of the filters up and down, with the phases kept on the way down, and three samples
+    // for gathering four.
     if (sampleRate < 66150.0)
     {
         numStages = 3;
-        delay = 20;
+        delay = 22;
         filters.twice.setTaps (sampleRate >= 48000.0 ? twice48k : twice44k);
+        kernel = wide ? &shapeQuadAvx2x3 : &shapeQuad<Sse2, 3>;
     }
     else if (sampleRate < 132300.0)
     {
         numStages = 2;
-        delay = 9;
+        delay = 11;
+        kernel = wide ? &shapeQuadAvx2x2 : &shapeQuad<Sse2, 2>;
     }
     else
     {
         numStages = 1;
-        delay = 4;
+        delay = 6;
+        kernel = wide ? &shapeQuadAvx2x1 : &shapeQuad<Sse2, 1>;
     }
 
     reset();
@@ -61,44 +67,32 @@ void BandLimitedSaturator::reset() noexcept
     filters.twice.clear();
     filters.fourTimes.clear();
     filters.eightTimes.clear();
-    waiting = _mm_setzero_ps();
-    second = _mm_setzero_ps();
+    std::fill (std::begin (gathered), std::end (gathered), 0.0f);
+    std::fill (std::begin (shaped), std::end (shaped), 0.0f);
     call = 0;
     count = 0;
     primed = false;
 }
 
-__m128 BandLimitedSaturator::shape (__m128 pair) noexcept
+void BandLimitedSaturator::startRun() noexcept
 {
-    if (call == HalfBandStage<2>::callsPerRun)
-    {
-        // Each stage takes twice the pairs of the one before it.
-        if (numStages == 3)
-        {
-            filters.twice.restart<1, 1>();
-            filters.fourTimes.restart<2, 2>();
-            filters.eightTimes.restart<4, 4>();
-        }
-        else if (numStages == 2)
-        {
-            filters.fourTimes.restart<1, 1>();
-            filters.eightTimes.restart<2, 2>();
-        }
-        else
-        {
-            filters.eightTimes.restart<1, 1>();
-        }
-        call = 0;
-    }
-    const int n = call++;
-
-    if (wide)
-        return shapePairAvx2 (filters, pair, n, numStages);
+    // Each stage takes twice the pairs of the one before it, two at the host's rate.
     if (numStages == 3)
-        return shapePair<Sse2, 3> (filters, pair, n);
-    if (numStages == 2)
-        return shapePair<Sse2, 2> (filters, pair, n);
-    return shapePair<Sse2, 1> (filters, pair, n);
+    {
+        filters.twice.restart<2, 2>();
+        filters.fourTimes.restart<4, 4>();
+        filters.eightTimes.restart<8, 8>();
+    }
+    else if (numStages == 2)
+    {
+        filters.fourTimes.restart<2, 2>();
+        filters.eightTimes.restart<4, 4>();
+    }
+    else
+    {
+        filters.eightTimes.restart<2, 2>();
+    }
+    call = 0;
 }
 
 } // namespace corvane

@@ -15,14 +15,17 @@ struct SaturatorFilters
     HalfBandStage<2> eightTimes;
 };
 
-// Samples go through the filters two at a time, as one pair of frames: up through the last
+// Samples go through the filters four at a time, as two pairs of frames: up through the last
 // `stages` half-bands, tanh, and back down, for one instruction set. The phase each stage keeps
 // on the way down is chosen so that the delays add up to whole samples of the host's rate.
 template <typename Isa, int stages>
-__m128 shapePair (SaturatorFilters& filters, __m128 pair, int call) noexcept;
+void shapeQuad (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
 
-// The same for AVX2 with FMA (BandLimitedSaturatorAvx2.cpp); only for processors that have them.
-__m128 shapePairAvx2 (SaturatorFilters& filters, __m128 pair, int call, int stages) noexcept;
+// The same built for AVX2 with FMA (BandLimitedSaturatorAvx2.cpp), for three, two or one stages;
+// only for processors that have them.
+void shapeQuadAvx2x3 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
+void shapeQuadAvx2x2 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
+void shapeQuadAvx2x1 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
 
 // tanh without folding. Evaluated once per sample, the curve's harmonics above half the sample
 // rate fold back as tones that are no multiple of the input; here the signal is oversampled
@@ -32,8 +35,9 @@ __m128 shapePairAvx2 (SaturatorFilters& filters, __m128 pair, int call, int stag
 // path is a delay of latency() samples with a response flat within a few thousandths of a dB to
 // 16 kHz, and the caller makes up the delay.
 //
-// Samples go through the filters two at a time, which lets every stage work on whole registers
-// of stereo frames; that costs one sample of the latency.
+// Samples go through the filters four at a time, which lets every stage work on whole registers
+// of stereo frames and calls the filters once every four samples; that costs three samples of
+// the latency.
 class BandLimitedSaturator
 {
 public:
@@ -61,17 +65,24 @@ public:
         scales[count & scaleMask] = scale;
         const float lateScale = scales[(count - (unsigned) delay) & scaleMask];
 
+        const unsigned slot = count & 3;
         __m128 y;
-        if ((count & 1) == 0)
+        if (slot != 3)
         {
-            waiting = x.v;
-            y = second;
+            _mm_storel_pi (reinterpret_cast<__m64*> (gathered + 2 * slot), x.v);
+            y = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (shaped + 2 * slot)));
         }
         else
         {
-            const __m128 pair = shape (_mm_movelh_ps (waiting, x.v));
-            y = pair;
-            second = _mm_movehl_ps (pair, pair);
+            if (call == HalfBandStage<2>::callsPerRun)
+                startRun();
+            const __m128 in[2] = { _mm_loadu_ps (gathered),
+                                   _mm_movelh_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (gathered + 4))), x.v) };
+            __m128 out[2];
+            kernel (filters, in, out, call++);
+            y = out[0];
+            _mm_storeu_ps (shaped, _mm_movehl_ps (out[0], out[0]));
+            _mm_storeu_ps (shaped + 2, out[1]);
         }
         ++count;
 
@@ -80,16 +91,20 @@ public:
     }
 
 private:
-    __m128 shape (__m128 pair) noexcept;
+    using Kernel = void (*) (SaturatorFilters&, const __m128 (&)[2], __m128 (&)[2], int) noexcept;
+
+    // Moves the filters' histories back to the start of their runs.
+    void startRun() noexcept;
 
     SaturatorFilters filters;
+    Kernel kernel = &shapeQuad<Sse2, 3>;
     int numStages = 3;
-    int delay = 20;
-    bool wide = false; // AVX2 with FMA
+    int delay = 22;
     int call = 0; // calls into the filters in their current run
 
-    __m128 waiting = _mm_setzero_ps(); // the first sample of the pair being gathered
-    __m128 second = _mm_setzero_ps();  // the second output of the last pair
+    // Frames of the four being gathered, and the outputs of the last four not yet given out.
+    alignas (16) float gathered[8] {};
+    alignas (16) float shaped[6] {};
 
     static constexpr unsigned scaleMask = 31;
     float scales[scaleMask + 1] {};

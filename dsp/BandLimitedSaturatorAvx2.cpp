@@ -5,13 +5,19 @@
 namespace corvane
 {
 
-__m128 shapePairAvx2 (SaturatorFilters& filters, __m128 pair, int call, int stages) noexcept
+void shapeQuadAvx2x3 (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
 {
-    if (stages == 3)
-        return shapePair<Avx2, 3> (filters, pair, call);
-    if (stages == 2)
-        return shapePair<Avx2, 2> (filters, pair, call);
-    return shapePair<Avx2, 1> (filters, pair, call);
+    shapeQuad<Avx2, 3> (f, in, out, call);
+}
+
+void shapeQuadAvx2x2 (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
+{
+    shapeQuad<Avx2, 2> (f, in, out, call);
+}
+
+void shapeQuadAvx2x1 (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
+{
+    shapeQuad<Avx2, 1> (f, in, out, call);
 }
 
 } // namespace corvane

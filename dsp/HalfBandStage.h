@@ -37,7 +37,7 @@ struct HalfBandStage
     // wait for them to reach the cache.
     struct History
     {
-        static constexpr int capacity = span + 8 * callsPerRun; // up to eight frames a call
+        static constexpr int capacity = span + 16 * callsPerRun; // up to sixteen frames a call
 
         alignas (16) float data[2 * capacity];
         alignas (16) float shifted[2 * capacity]; // at frame i (even): frames i - 1 and i
