@@ -10,9 +10,15 @@ namespace corvane
 // higher host rates the cascade starts further along.
 struct SaturatorFilters
 {
-    HalfBandStage<8> twice;
-    HalfBandStage<4> fourTimes;
-    HalfBandStage<2> eightTimes;
+    // Four samples a call: four frames into the first stage, eight into the second, sixteen into
+    // the third.
+    using Twice = HalfBandStage<8, 4>;
+    using FourTimes = HalfBandStage<4, 8>;
+    using EightTimes = HalfBandStage<2, 16>;
+
+    Twice twice;
+    FourTimes fourTimes;
+    EightTimes eightTimes;
 };
 
 // Samples go through the filters four at a time, as two pairs of frames: up through the last
@@ -74,7 +80,7 @@ public:
         }
         else
         {
-            if (call == HalfBandStage<2>::callsPerRun)
+            if (call == SaturatorFilters::EightTimes::callsPerRun)
                 startRun();
             const __m128 in[2] = { _mm_loadu_ps (gathered),
                                    _mm_movelh_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (gathered + 4))), x.v) };

@@ -21,8 +21,9 @@ struct Avx2 {};
 //
 // Frames are stereo (left, right); a pair is two consecutive frames in one register, the earlier
 // in lanes 0 and 1. Each call takes a fixed number of pairs, set by where the stage sits in the
-// cascade, and the histories keep what the filter still needs of earlier calls.
-template <int K>
+// cascade (at most `maxFrames` frames of input, or of output in each phase), and the histories
+// keep what the filter still needs of earlier calls.
+template <int K, int maxFrames>
 struct HalfBandStage
 {
     static_assert (K >= 2, "a shorter half-band has no taps beyond its centre pair");
@@ -30,6 +31,7 @@ struct HalfBandStage
     // Calls in a run: the histories hold that many calls' frames in a straight line, so that any
     // stretch of them loads without wrapping, and move back to their start between runs.
     static constexpr int callsPerRun = 16;
+    static constexpr int halfTaps = K;
     static constexpr int span = 2 * K; // frames of earlier calls the filter reaches back to
 
     // Frames in a straight run, and the same frames paired from the odd ones on, so that every
@@ -37,7 +39,7 @@ struct HalfBandStage
     // wait for them to reach the cache.
     struct History
     {
-        static constexpr int capacity = span + 16 * callsPerRun; // up to sixteen frames a call
+        static constexpr int capacity = span + maxFrames * callsPerRun;
 
         alignas (16) float data[2 * capacity];
         alignas (16) float shifted[2 * capacity]; // at frame i (even): frames i - 1 and i
@@ -84,10 +86,10 @@ struct HalfBandStage
 };
 
 // The arithmetic of a HalfBandStage, for one instruction set.
-template <typename Isa, int K>
+template <typename Isa, typename Stage>
 struct HalfBand
 {
-    using Stage = HalfBandStage<K>;
+    static constexpr int K = Stage::halfTaps;
 
     // Doubles the rate of `numPairs` pairs of frames (in time order) into twice as many. For input
     // frame x[m], output frame 2m is the filter's long arm and 2m + 1 is x[m - K + 1].

@@ -69,19 +69,19 @@ void shapeQuad (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], in
     if constexpr (stages == 3)
     {
         __m128 x2[4], x4[8];
-        HalfBand<Isa, 8>::template up<2> (f.twice, in, x2, call);
-        HalfBand<Isa, 4>::template up<4> (f.fourTimes, x2, x4, call);
-        HalfBand<Isa, 2>::template up<8> (f.eightTimes, x4, high, call);
+        HalfBand<Isa, SaturatorFilters::Twice>::template up<2> (f.twice, in, x2, call);
+        HalfBand<Isa, SaturatorFilters::FourTimes>::template up<4> (f.fourTimes, x2, x4, call);
+        HalfBand<Isa, SaturatorFilters::EightTimes>::template up<8> (f.eightTimes, x4, high, call);
     }
     else if constexpr (stages == 2)
     {
         __m128 x2[4];
-        HalfBand<Isa, 4>::template up<2> (f.fourTimes, in, x2, call);
-        HalfBand<Isa, 2>::template up<4> (f.eightTimes, x2, high, call);
+        HalfBand<Isa, SaturatorFilters::FourTimes>::template up<2> (f.fourTimes, in, x2, call);
+        HalfBand<Isa, SaturatorFilters::EightTimes>::template up<4> (f.eightTimes, x2, high, call);
     }
     else
     {
-        HalfBand<Isa, 2>::template up<2> (f.eightTimes, in, high, call);
+        HalfBand<Isa, SaturatorFilters::EightTimes>::template up<2> (f.eightTimes, in, high, call);
     }
 
     saturatorkernel::tanhOfPairs<Isa> (high);
@@ -89,19 +89,19 @@ void shapeQuad (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], in
     if constexpr (stages == 3)
     {
         __m128 y4[8], y2[4];
-        HalfBand<Isa, 2>::template down<8, false> (f.eightTimes, high, y4, call);
-        HalfBand<Isa, 4>::template down<4, true> (f.fourTimes, y4, y2, call);
-        HalfBand<Isa, 8>::template down<2, false> (f.twice, y2, out, call);
+        HalfBand<Isa, SaturatorFilters::EightTimes>::template down<8, false> (f.eightTimes, high, y4, call);
+        HalfBand<Isa, SaturatorFilters::FourTimes>::template down<4, true> (f.fourTimes, y4, y2, call);
+        HalfBand<Isa, SaturatorFilters::Twice>::template down<2, false> (f.twice, y2, out, call);
     }
     else if constexpr (stages == 2)
     {
         __m128 y2[4];
-        HalfBand<Isa, 2>::template down<4, false> (f.eightTimes, high, y2, call);
-        HalfBand<Isa, 4>::template down<2, true> (f.fourTimes, y2, out, call);
+        HalfBand<Isa, SaturatorFilters::EightTimes>::template down<4, false> (f.eightTimes, high, y2, call);
+        HalfBand<Isa, SaturatorFilters::FourTimes>::template down<2, true> (f.fourTimes, y2, out, call);
     }
     else
     {
-        HalfBand<Isa, 2>::template down<2, false> (f.eightTimes, high, out, call);
+        HalfBand<Isa, SaturatorFilters::EightTimes>::template down<2, false> (f.eightTimes, high, out, call);
     }
 }
 

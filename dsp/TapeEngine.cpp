@@ -513,12 +513,12 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         const StereoPair ret = zeroBelow (saturator.process (tilted * StereoPair (ageGain * s.drive), inverseDriveNow),
                                           silenceFloor);
 
-        const Gains g = smoothPerSample ? gainsFor (s) : settledGains;
+        const Gains gains = smoothPerSample ? gainsFor (s) : settledGains;
 
         if (! freeze)
         {
-            const StereoPair send = in * g.keepOwn + in.swapped() * g.takeOther;
-            const StereoPair written = (ret * g.keepReturn + ret.swapped() * g.crossReturn) * g.feedback + send;
+            const StereoPair send = in * gains.keepOwn + in.swapped() * gains.takeOther;
+            const StereoPair written = (ret * gains.keepReturn + ret.swapped() * gains.crossReturn) * gains.feedback + send;
             written.store (frames + 2 * (pos & tapeMask));
 
             peak = max (peak, abs (written));
@@ -538,8 +538,8 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         st.hissA += (noise - st.hissA) * c1800Pair;
         st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
 
-        const StereoPair wet = ret * makeupNow + g.hiss * st.hissB;
-        const StereoPair out = (wet * g.wet + in * g.dry) * g.output;
+        const StereoPair wet = ret * makeupNow + gains.hiss * st.hissB;
+        const StereoPair out = (wet * gains.wet + in * gains.dry) * gains.output;
         left[i] = out.left();
         right[i] = out.right();
     }
