@@ -75,15 +75,14 @@ public:
         __m128 y;
         if (slot != 3)
         {
-            _mm_storel_pi (reinterpret_cast<__m64*> (gathered + 2 * slot), x.v);
-            y = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (shaped + 2 * slot)));
+            x.store (gathered + 2 * slot);
+            y = StereoPair::load (shaped + 2 * slot).v;
         }
         else
         {
             if (call == SaturatorFilters::EightTimes::callsPerRun)
                 startRun();
-            const __m128 in[2] = { _mm_loadu_ps (gathered),
-                                   _mm_movelh_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (gathered + 4))), x.v) };
+            const __m128 in[2] = { _mm_loadu_ps (gathered), _mm_movelh_ps (StereoPair::load (gathered + 4).v, x.v) };
             __m128 out[2];
             kernel (filters, in, out, call++);
             y = out[0];
