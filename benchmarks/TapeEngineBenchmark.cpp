@@ -1,6 +1,8 @@
-// Cost of the tape engine per stereo sample at 48 kHz in blocks of 512, against a plain stereo
-// delay measured in the same run. `--blocks=<case>:<N>` instead runs N blocks of one case (floor,
-// steady, shuffle, flipfreeze or busy) and nothing else, for instruction counts under callgrind.
+// Cost of the tape engine per stereo sample at 48 and 96 kHz in blocks of 512, against a plain
+// stereo delay measured in the same run, and against the same engine with the saturator it had
+// before it was band-limited (evaluated once per sample). `--blocks=<case>:<N>[:<rate>][:persample]`
+// instead runs N blocks of one case (floor, steady, shuffle, flipfreeze or busy) and nothing else,
+// for instruction counts under callgrind.
 
 #include "PlainStereoDelay.h"
 
@@ -22,8 +24,10 @@ namespace
 {
 using namespace corvane;
 
-constexpr double sampleRate = 48000.0;
+constexpr double sampleRate = 48000.0; // of the floor
 constexpr int blockSize = 512;
+
+using Saturation = TapeEngine::Saturation;
 
 enum class Mode { steady, shuffle, flipFreeze, busy };
 
@@ -54,7 +58,8 @@ const Input& input()
 // A tape engine set up for one of the measured situations.
 struct EngineCase
 {
-    explicit EngineCase (Mode mode)
+    EngineCase (Mode mode, double rate, Saturation saturation)
+        : sampleRate (rate), engine (saturation)
     {
         engine.prepare (sampleRate);
 
@@ -122,6 +127,7 @@ struct EngineCase
         }
     }
 
+    double sampleRate;
     TapeEngine engine;
     EngineParams params;
     TapeSnapshot snapshot;
@@ -134,9 +140,9 @@ void reportPerSample (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-void engineBenchmark (benchmark::State& state, Mode mode)
+void engineBenchmark (benchmark::State& state, Mode mode, double rate, Saturation saturation)
 {
-    EngineCase c (mode);
+    EngineCase c (mode, rate, saturation);
     for (auto _ : state)
     {
         c.block();
@@ -177,10 +183,25 @@ void plainDelayBenchmark (benchmark::State& state)
 const char* const floorName = "PlainStereoDelay";
 
 BENCHMARK (plainDelayBenchmark)->Name (floorName)->Unit (benchmark::kNanosecond);
-BENCHMARK_CAPTURE (engineBenchmark, Steady, Mode::steady)->Name ("TapeEngine/Steady")->Unit (benchmark::kNanosecond);
-BENCHMARK_CAPTURE (engineBenchmark, Shuffle, Mode::shuffle)->Name ("TapeEngine/Shuffle1_16At120Playing")->Unit (benchmark::kNanosecond);
-BENCHMARK_CAPTURE (engineBenchmark, FlipFreeze, Mode::flipFreeze)->Name ("TapeEngine/FlipFreeze")->Unit (benchmark::kNanosecond);
-BENCHMARK_CAPTURE (engineBenchmark, Busy, Mode::busy)->Name ("TapeEngine/BusyEightHeads")->Unit (benchmark::kNanosecond);
+
+// Every engine case at both rates, each with both saturators.
+const char* const perSampleSuffix = "/PerSampleSaturator";
+
+const int registered = []
+{
+    const std::pair<const char*, Mode> modes[] = { { "Steady", Mode::steady }, { "Shuffle1_16At120Playing", Mode::shuffle },
+                                                   { "FlipFreeze", Mode::flipFreeze }, { "BusyEightHeads", Mode::busy } };
+    for (const auto& [name, mode] : modes)
+        for (const double rate : { 48000.0, 96000.0 })
+            for (const auto saturation : { Saturation::bandLimited, Saturation::perSample })
+            {
+                auto title = std::string ("TapeEngine/") + name + (rate == 48000.0 ? "/48kHz" : "/96kHz");
+                if (saturation == Saturation::perSample)
+                    title += perSampleSuffix;
+                benchmark::RegisterBenchmark (title.c_str(), engineBenchmark, mode, rate, saturation)->Unit (benchmark::kNanosecond);
+            }
+    return 0;
+}();
 
 // Shows every run as usual and keeps its CPU time per stereo sample for the ratio table: the
 // median when the run is repeated (--benchmark_repetitions), which steadies a busy machine.
@@ -211,10 +232,17 @@ public:
         if (floor == nsPerSample.end() || floor->second <= 0.0)
             return;
 
-        std::printf ("\nns per stereo sample (CPU time%s) and ratio to %s:\n",
+        std::printf ("\nns per stereo sample (CPU time%s), ratio to %s and, for the band-limited\n"
+                     "saturator, to the per-sample one:\n",
                      medianNs.empty() ? "" : ", median of the repetitions", floorName);
         for (const auto& [name, ns] : nsPerSample)
-            std::printf ("  %-40s %8.2f ns  %6.2f x\n", name.c_str(), ns, ns / floor->second);
+        {
+            std::printf ("  %-58s %8.2f ns  %6.2f x", name.c_str(), ns, ns / floor->second);
+            const auto reference = nsPerSample.find (name + perSampleSuffix);
+            if (reference != nsPerSample.end() && reference->second > 0.0)
+                std::printf ("  %5.2f x", ns / reference->second);
+            std::printf ("\n");
+        }
     }
 
 private:
@@ -225,16 +253,25 @@ private:
 
 int main (int argc, char** argv)
 {
-    // --blocks=<case>:<count> runs that many blocks of one case and nothing else.
+    // --blocks=<case>:<count>[:<rate>][:persample] runs that many blocks of one case and nothing else.
     for (int i = 1; i < argc; ++i)
     {
         if (std::strncmp (argv[i], "--blocks=", 9) != 0)
             continue;
 
-        const std::string option (argv[i] + 9);
-        const auto colon = option.find (':');
-        const auto name = option.substr (0, colon);
-        const int count = colon == std::string::npos ? 1000 : std::atoi (option.c_str() + colon + 1);
+        std::vector<std::string> fields;
+        for (std::string rest (argv[i] + 9);;)
+        {
+            const auto colon = rest.find (':');
+            fields.push_back (rest.substr (0, colon));
+            if (colon == std::string::npos)
+                break;
+            rest = rest.substr (colon + 1);
+        }
+        const auto& name = fields[0];
+        const int count = fields.size() > 1 ? std::atoi (fields[1].c_str()) : 1000;
+        const double rate = fields.size() > 2 ? std::atof (fields[2].c_str()) : sampleRate;
+        const auto saturation = fields.size() > 3 && fields[3] == "persample" ? Saturation::perSample : Saturation::bandLimited;
 
         if (name == "floor")
         {
@@ -250,7 +287,7 @@ int main (int argc, char** argv)
         if (mode == modes.end())
             return 1;
 
-        EngineCase c (mode->second);
+        EngineCase c (mode->second, rate, saturation);
         for (int b = 0; b < count; ++b)
             c.block();
         return 0;

@@ -16,6 +16,10 @@ namespace
     // completely instead of circulating forever as denormals.
     constexpr float silenceFloor = 1.0e-15f;
 
+    // The nearest a head reads behind the write position: the cubic's newest tap lies one frame
+    // nearer still, the last one written.
+    constexpr double nearestRead = 2.0;
+
     float clampFinite (float x, float low, float high) noexcept
     {
         return x >= low ? std::min (x, high) : low; // NaN fails the comparison and gives `low`
@@ -86,8 +90,8 @@ void TapeEngine::RandomDrift::setRate (float sampleRate, float newTargetsPerSeco
     coefficient = (float) (1.0 - std::exp (-1.0 / (double) reload));
 }
 
-TapeEngine::TapeEngine()
-    : overview (new std::atomic<float>[overviewSize])
+TapeEngine::TapeEngine (Saturation saturationKind)
+    : saturation (saturationKind), overview (new std::atomic<float>[overviewSize])
 {
     for (int i = 0; i < overviewSize; ++i)
         overview[i].store (0.0f, std::memory_order_relaxed);
@@ -146,6 +150,7 @@ void TapeEngine::prepare (double sampleRate)
 
     drift.setRate (fs, 0.8f);
     wobble.setRate (fs, 1.7f);
+    bandLimited.prepare (sampleRate);
 
     reset();
 }
@@ -158,6 +163,7 @@ void TapeEngine::reset() noexcept
     activeHeads = 0;
     primary = -1;
     colourState = {};
+    bandLimited.reset();
     shuffleCountdown = 0.0;
     lastShuffleStep = noStep;
     overviewPeak = 0.0f;
@@ -298,20 +304,33 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
         const bool quiet = motion.steady && primary >= 0 && activeHeads == (1u << primary)
                         && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples;
 
-        if (settled && quiet)
-            processSamples<false, true> (left, right, numSamples, params, motion, delaySamples);
-        else if (settled)
-            processSamples<false, false> (left, right, numSamples, params, motion, delaySamples);
+        const auto run = [&] (auto& saturator)
+        {
+            if (settled && quiet)
+                processSamples<false, true> (left, right, numSamples, params, motion, delaySamples, saturator);
+            else if (settled)
+                processSamples<false, false> (left, right, numSamples, params, motion, delaySamples, saturator);
+            else
+                processSamples<true, false> (left, right, numSamples, params, motion, delaySamples, saturator);
+        };
+
+        if (saturation == Saturation::perSample)
+        {
+            PerSampleSaturator perSample;
+            run (perSample);
+        }
         else
-            processSamples<true, false> (left, right, numSamples, params, motion, delaySamples);
+        {
+            run (bandLimited);
+        }
     }
 
     fillSnapshot (snapshot, params, delaySamples, motion);
 }
 
-template <bool smoothPerSample, bool quiet>
+template <bool smoothPerSample, bool quiet, typename Saturator>
 void TapeEngine::processSamples (float* left, float* right, int numSamples, const EngineParams& params,
-                                 const Motion& motion, double delaySamples) noexcept
+                                 const Motion& motion, double delaySamples, Saturator& saturator) noexcept
 {
     Smoothed s = current;
     const Smoothed t = target;
@@ -323,7 +342,15 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     const double maxDelay = maxDelaySamples;
     const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
     StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
-    StereoPair makeupNow (makeup), inverseDriveNow (inverseDrive), lowGainNow (lowGain), highGainNow (highGain);
+    StereoPair makeupNow (makeup), lowGainNow (lowGain), highGainNow (highGain);
+    float inverseDriveNow = inverseDrive;
+
+    // The saturator's output lags its input; the heads read that much nearer the write position
+    // to make up for it, so the repeats keep their time. A head nearer than that reads as near as
+    // the interpolation allows without reaching the frame about to be written, which holds tape
+    // from a whole tape length ago.
+    const double lead = (double) saturator.latency();
+    const auto readDistance = [lead] (double distance) { return std::max (distance - lead, nearestRead); };
 
     // Ping-pong: the chosen side trades p/2 of its own input for p/2 of the other channel's, and
     // the other side keeps 1 - p of its own.
@@ -347,14 +374,33 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     // run of samples; that takes them off the long chain from modulation to output.
     constexpr int sinesAhead = 32;
     alignas (16) float sines[sinesAhead][4];
+    int sinesUsed = sinesAhead;
+
+    // The gains of recording and output, as the per-sample smoothed values make them; settled,
+    // they hold for the whole block.
+    struct Gains
+    {
+        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
+    };
+    const auto gainsFor = [sendOwn, sendOther] (const Smoothed& v)
+    {
+        const StereoPair p (v.pingAmount);
+        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
+                       StereoPair (v.feedback), StereoPair (v.wet), StereoPair (v.dry), StereoPair (v.outputGain),
+                       StereoPair (0.012f * v.age * v.age) };
+    };
+    const Gains settledGains = gainsFor (s);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (i % sinesAhead == 0)
+        if (sinesUsed == sinesAhead)
+        {
             for (int k = 0; k < std::min (sinesAhead, numSamples - i); ++k)
                 _mm_store_ps (sines[k], oscillators.next());
+            sinesUsed = 0;
+        }
 
-        const float* const sinesNow = sines[i % sinesAhead];
+        const float* const sinesNow = sines[sinesUsed++];
 
         // A host may hand us NaN or infinity; recorded, it would come back for as long as the tape
         // plays, so it counts as silence for the dry path and the tape alike.
@@ -434,7 +480,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         if constexpr (quiet)
         {
             // gain 1, envelopes at rest
-            sum = foldTaps (catmullRomTaps (frames, tapeMask, pos, heads[(size_t) primary].delay + modBack, 1.0f));
+            sum = foldTaps (catmullRomTaps (frames, tapeMask, pos, readDistance (heads[(size_t) primary].delay + modBack), 1.0f));
         }
         else
         {
@@ -447,7 +493,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
                 const float g = head.gain();
                 if (g > 0.000001f)
-                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos, head.delay + modBack, g));
+                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos, readDistance (head.delay + modBack), g));
 
                 if (! head.advanceEnvelopes())
                     activeHeads &= ~(1u << h);
@@ -464,15 +510,15 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         const StereoPair lp = highCutNow.lowPass (st.highCut, hp);
         st.toneLow += (lp - st.toneLow) * c900Pair;
         const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
-        const StereoPair ret = zeroBelow (fastmath::tanh (tilted * StereoPair (ageGain * s.drive)) * inverseDriveNow,
+        const StereoPair ret = zeroBelow (saturator.process (tilted * StereoPair (ageGain * s.drive), inverseDriveNow),
                                           silenceFloor);
+
+        const Gains gains = smoothPerSample ? gainsFor (s) : settledGains;
 
         if (! freeze)
         {
-            const StereoPair p (s.pingAmount);
-            const StereoPair fb (s.feedback);
-            const StereoPair send = in * (StereoPair (1.0f) - p * sendOwn) + in.swapped() * (p * sendOther);
-            const StereoPair written = (ret * (StereoPair (1.0f) - p) + ret.swapped() * p) * fb + send;
+            const StereoPair send = in * gains.keepOwn + in.swapped() * gains.takeOther;
+            const StereoPair written = (ret * gains.keepReturn + ret.swapped() * gains.crossReturn) * gains.feedback + send;
             written.store (frames + 2 * (pos & tapeMask));
 
             peak = max (peak, abs (written));
@@ -486,15 +532,14 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         }
 
         // Band-limited noise, roughly 1.8 to 9 kHz.
-        const float hissLevel = 0.012f * s.age * s.age;
         const float noiseL = rng.bipolar();
         const float noiseR = rng.bipolar();
         const StereoPair noise (noiseL, noiseR);
         st.hissA += (noise - st.hissA) * c1800Pair;
         st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
 
-        const StereoPair wet = ret * makeupNow + StereoPair (hissLevel) * st.hissB;
-        const StereoPair out = (wet * StereoPair (s.wet) + in * StereoPair (s.dry)) * StereoPair (s.outputGain);
+        const StereoPair wet = ret * makeupNow + gains.hiss * st.hissB;
+        const StereoPair out = (wet * gains.wet + in * gains.dry) * gains.output;
         left[i] = out.left();
         right[i] = out.right();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandLimitedSaturator.h"
 #include "EngineParams.h"
 #include "ReadHead.h"
 #include "StateVariableFilter.h"
@@ -29,7 +30,12 @@ public:
     static constexpr int numHeads = TapeSnapshot::numHeads;
     static constexpr int overviewSize = 0x40000;
 
-    TapeEngine();
+    // How the colour stage saturates: band-limited, or once per sample at the host's rate as it
+    // once did, folding harmonics above half the rate back into the audible band (kept only to
+    // measure against).
+    enum class Saturation { bandLimited, perSample };
+
+    explicit TapeEngine (Saturation saturation = Saturation::bandLimited);
 
     // Sizes the tape for the rate (clearing it), derives the rate's constants and resets.
     void prepare (double sampleRate);
@@ -110,9 +116,9 @@ private:
     void followDelay (double delaySamples) noexcept;
     void moveHeads (const Motion& motion) noexcept;
     void deactivate (int headIndex) noexcept;
-    template <bool smoothPerSample, bool quiet>
+    template <bool smoothPerSample, bool quiet, typename Saturator>
     void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
-                         const Motion& motion, double delaySamples) noexcept;
+                         const Motion& motion, double delaySamples, Saturator& saturator) noexcept;
     void setRateConstants();
     void setTargets (const EngineParams& params) noexcept;
     void updateFilters (float lowCutHz, float highCutHz, float drive, float tone) noexcept;
@@ -134,6 +140,8 @@ private:
 
     StateVariableFilter<float> lowCutFilter, highCutFilter;
     ColourState colourState;
+    const Saturation saturation;
+    BandLimitedSaturator bandLimited;
     float c900 = 0.0f, c1800 = 0.0f, c9000 = 0.0f;
 
     Smoothed current, target;

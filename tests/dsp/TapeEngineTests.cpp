@@ -33,13 +33,16 @@ std::vector<float> noise (size_t length, float level, unsigned seed = 1)
 TEST (TapeEngine, ImpulseReturnsOnceAfterTheDelayNearUnitLevel)
 {
     // Even with every colour control at rest the band limits and the saturator stay in the path,
-    // so the echo is compared by its energy: the 20 kHz low-pass alone removes about a sixth.
+    // so the echo is compared by its energy: the 20 kHz low-pass alone removes about a sixth. The
+    // saturator's linear-phase filters ring symmetrically about the echo, so a trace of it comes a
+    // few samples early.
     constexpr size_t delay = 4800; // 100 ms
     constexpr float level = 0.1f;
     EngineRig rig;
     const auto out = rig.run (impulse (5 * delay, 0, level));
 
-    EXPECT_EQ (peakIn (out, 0, delay), 0.0f);
+    EXPECT_EQ (peakIn (out, 0, delay - 24), 0.0f);
+    EXPECT_LT (peakIn (out, delay - 24, delay), 0.01f * level);
     EXPECT_EQ (indexOfPeak (out, delay - 10, delay + 10), delay);
     const double returned = energy (out, delay, delay + 64) / (level * level);
     EXPECT_GT (returned, 0.8);
