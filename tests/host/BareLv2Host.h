@@ -35,7 +35,7 @@ struct Lv2HostOffer
     std::vector<const char*> moreFeatures; // offered without data
 };
 
-// As the LV2 specification has it: 32-bit atom:Int block lengths.
+// A host that sends its block lengths as 32-bit atom:Int values.
 inline const Lv2HostOffer plainLv2Host { "plain LV2 host", 48000.0, 512, LV2_ATOM__Int, 4, {} };
 
 // Audacity 3.2's plug-in validation: its size_t block lengths typed atom:Int with a 64-bit body,
