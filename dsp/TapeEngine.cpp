@@ -222,6 +222,15 @@ void TapeEngine::updateFilters (float lowCutHz, float highCutHz, float drive, fl
     }
 }
 
+double TapeEngine::readLeadFor (const EngineParams& params) const noexcept
+{
+    // What comes out of the saturator now was read `latency` samples ago. Read where the head will
+    // be by the time it comes out: nearer the write position while the tape plays forwards, further
+    // back while the heads play it backwards (flip, frozen or not).
+    const double latency = saturation == Saturation::perSample ? 0.0 : (double) bandLimited.latency();
+    return params.flip ? -latency : latency;
+}
+
 void TapeEngine::ensurePrimary (const Motion& motion, double delaySamples) noexcept
 {
     if (primary >= 0 && heads[(size_t) primary].active)
@@ -266,9 +275,12 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
 
     setTargets (params);
 
+    const double leadTarget = readLeadFor (params);
+
     if (needsInit)
     {
         current = target;
+        readLead = leadTarget;
         updateFilters (current.lowCut, current.highCut, current.drive, current.tone);
         needsInit = false;
     }
@@ -302,7 +314,8 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
         // A settled steady echo: the primary head alone plays, at the delay time, with no fade
         // running, so no head can start, move, glide, fade or leave the tape during the block.
         const bool quiet = motion.steady && primary >= 0 && activeHeads == (1u << primary)
-                        && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples;
+                        && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples
+                        && readLead == leadTarget;
 
         const auto run = [&] (auto& saturator)
         {
@@ -345,12 +358,14 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     StereoPair makeupNow (makeup), lowGainNow (lowGain), highGainNow (highGain);
     float inverseDriveNow = inverseDrive;
 
-    // The saturator's output lags its input; the heads read that much nearer the write position
-    // to make up for it, so the repeats keep their time. A head nearer than that reads as near as
+    // The saturator's output lags its input; the heads read ahead of it by that much, so the
+    // repeats keep their time. When the heads turn round, the lead glides to its other side at
+    // one sample per sample, so the read never jumps. A head nearer than the lead reads as near as
     // the interpolation allows without reaching the frame about to be written, which holds tape
     // from a whole tape length ago.
-    const double lead = (double) saturator.latency();
-    const auto readDistance = [lead] (double distance) { return std::max (distance - lead, nearestRead); };
+    const double leadTarget = readLeadFor (params);
+    double lead = readLead;
+    const auto readDistance = [&lead] (double distance) { return std::max (distance - lead, nearestRead); };
 
     // Ping-pong: the chosen side trades p/2 of its own input for p/2 of the other channel's, and
     // the other side keeps 1 - p of its own.
@@ -473,6 +488,10 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
             }
         }
 
+        if constexpr (! quiet)
+            if (lead != leadTarget)
+                lead += std::clamp (leadTarget - lead, -1.0, 1.0);
+
         const auto modBack = (double) modNow;
 
         StereoPair sum;
@@ -550,6 +569,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
     wobble = wobbleLocal;
     random = rng;
     mod = modNow;
+    readLead = lead;
     writePos = pos;
     overviewPeak = largerLane (peak);
     colourState = st;

@@ -119,6 +119,7 @@ private:
     template <bool smoothPerSample, bool quiet, typename Saturator>
     void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
                          const Motion& motion, double delaySamples, Saturator& saturator) noexcept;
+    double readLeadFor (const EngineParams& params) const noexcept;
     void setRateConstants();
     void setTargets (const EngineParams& params) noexcept;
     void updateFilters (float lowCutHz, float highCutHz, float drive, float tone) noexcept;
@@ -142,6 +143,9 @@ private:
     ColourState colourState;
     const Saturation saturation;
     BandLimitedSaturator bandLimited;
+    // How much nearer the write position than their delays the heads read (further back when
+    // negative), to make up for the saturator's latency; it glides when that changes sign.
+    double readLead = 0.0;
     float c900 = 0.0f, c1800 = 0.0f, c9000 = 0.0f;
 
     Smoothed current, target;

@@ -116,20 +116,22 @@ std::vector<size_t> peaksOf (const std::vector<float>& x)
 }
 
 // The filters' delay is taken off where the heads read, so repeats come back on the very samples
-// they did with the saturator that had none: at the shortest time too, and while shuffling.
+// they did with the saturator that had none: at the shortest time too, while shuffling, and
+// played backwards.
 TEST (Saturation, RepeatsKeepTheirTiming)
 {
-    struct Case { double rate, ms; bool shuffle; };
-    const Case cases[] = { { 44100.0, 1.0, false }, { 48000.0, 1.0, false }, { 48000.0, 50.0, false },
-                           { 96000.0, 1.0, false }, { 192000.0, 1.0, false }, { 48000.0, 0.1, false },
-                           { 48000.0, 500.0, true } };
+    struct Case { double rate, ms; bool shuffle, flip; };
+    const Case cases[] = { { 44100.0, 1.0, false, false }, { 48000.0, 1.0, false, false }, { 48000.0, 50.0, false, false },
+                           { 96000.0, 1.0, false, false }, { 192000.0, 1.0, false, false }, { 48000.0, 0.1, false, false },
+                           { 48000.0, 500.0, true, false }, { 48000.0, 50.0, false, true }, { 96000.0, 50.0, false, true } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (::testing::Message() << c.rate << " Hz, " << c.ms << " ms, shuffle " << c.shuffle);
+        SCOPED_TRACE (::testing::Message() << c.rate << " Hz, " << c.ms << " ms, shuffle " << c.shuffle << ", flip " << c.flip);
         EngineParams p = cleanEcho (c.ms);
         p.feedback = 0.5f;
         p.shuffle = c.shuffle;
         p.shuffleBeats = 0.25;
+        p.flip = c.flip;
 
         // Impulses a little over a delay apart, or every 1000 samples under the shuffle.
         const auto delay = std::max ((size_t) (c.ms * 0.001 * c.rate), (size_t) 24);
@@ -144,6 +146,34 @@ TEST (Saturation, RepeatsKeepTheirTiming)
         ASSERT_GT (expected.size(), 10u);
         EXPECT_EQ (peaksOf (bandLimited.run (input)), expected);
     }
+}
+
+// Switching flip turns the heads round, and the read ahead of the saturator's delay turns with
+// them; it glides there, so the repeat of a steady tone turns without a jump.
+TEST (Saturation, FlipTurnsTheReadWithoutAJump)
+{
+    constexpr double rate = 48000.0, hz = 200.0;
+    const double slope = 2.0 * pi * hz / rate * 0.5; // the largest step of the tone between samples
+
+    EngineRig rig (rate, cleanEcho (50.0));
+    std::vector<float> tone (12000); // a whole number of cycles, so that the stretches join up
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (float) (0.5 * std::sin (2.0 * pi * hz * (double) i / rate));
+
+    double largestStep = 0.0;
+    float last = 0.0f;
+    for (const bool flip : { false, true, false, true })
+    {
+        rig.params.flip = flip;
+        const auto out = rig.run (tone, 64);
+        for (const float y : out)
+        {
+            largestStep = std::max (largestStep, (double) std::abs (y - last));
+            last = y;
+        }
+    }
+    // While the lead glides the heads read at twice their speed; a jump would step by many slopes.
+    EXPECT_LT (largestStep, 3.0 * slope);
 }
 
 // Response of one repeat (feedback 0, saturation 0, filters wide) from its impulse response,
