@@ -37,14 +37,6 @@ void CorvaneProcessor::prepareToPlay (double sampleRate, int)
 {
     engine.prepare (sampleRate);
     prepared = true;
-
-    // JUCE's LV2 client tells the host a parameter's value only when it changes, and answers no
-    // request for it; LV2 hosts that do not read the metadata's defaults would show zeros until
-    // the user touches each control. The client prepares once, when the host creates the
-    // instance, and sends what is announced here with the first block.
-    if (wrapperType == wrapperType_LV2)
-        for (auto* parameter : getParameters())
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void CorvaneProcessor::reset()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -9,12 +9,15 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
-#include <lv2/patch/patch.h>
+#include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,6 +48,25 @@ inline const Lv2HostOffer audacity32 {
     "Audacity 3.2", 44100.0, 1048576, LV2_ATOM__Int, 8,
     { LV2_UI__noUserResize, LV2_UI__fixedSize, LV2_UI__idleInterface, LV2_UI_PREFIX "makeResident",
       LV2_BUF_SIZE__fixedBlockLength, "http://kxstudio.sf.net/ns/lv2ext/external-ui#Widget" },
+};
+
+// A built bundle as a host's scan finds it: a lilv world that has loaded only that bundle, and the
+// plug-in in it.
+struct BuiltLv2Bundle
+{
+    BuiltLv2Bundle (const juce::File& folder, const char* pluginUri)
+    {
+        auto* bundle = lilv_new_file_uri (world.get(), nullptr, (folder.getFullPathName() + "/").toRawUTF8());
+        lilv_world_load_bundle (world.get(), bundle);
+        lilv_node_free (bundle);
+        auto* uri = lilv_new_uri (world.get(), pluginUri);
+        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uri);
+        lilv_node_free (uri);
+    }
+
+    struct FreeWorld { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
+    std::unique_ptr<LilvWorld, FreeWorld> world { lilv_world_new() };
+    const LilvPlugin* plugin = nullptr;
 };
 
 // A bare LV2 host that trusts only what the plug-in tells it: it creates an instance with the
@@ -94,17 +116,86 @@ public:
     // Whether the plug-in made an instance for this offer.
     bool hasInstance() const noexcept { return instance != nullptr; }
 
-    void restorePreset (const juce::String& presetUri)
+    struct FreeState { void operator() (LilvState* state) const { lilv_state_free (state); } };
+    using State = std::unique_ptr<LilvState, FreeState>;
+
+    // The instance's state as a host saves it: the plug-in's own, and the value of every control port.
+    State saveState()
     {
-        auto* preset = lilv_new_uri (&world, presetUri.toRawUTF8());
-        lilv_world_load_resource (&world, preset);
-        if (auto* state = lilv_state_new_from_world (&world, &uridMap, preset))
-        {
-            lilv_state_restore (state, instance, nullptr, nullptr, 0, featurePointers.data());
-            lilv_state_free (state);
-        }
-        lilv_node_free (preset);
+        return State (lilv_state_new_from_instance (&plugin, instance, &uridMap, nullptr, nullptr, nullptr, nullptr,
+            [] (const char* symbol, void* self, uint32_t* size, uint32_t* type) -> const void*
+            {
+                auto& host = *static_cast<BareLv2Host*> (self);
+                *size = sizeof (float);
+                *type = host.map (LV2_ATOM__Float);
+                return &host.control (symbol);
+            },
+            this, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, featurePointers.data()));
     }
+
+    // A saved state, or a preset's, read back as a host reads it.
+    State stateFromWorld (const juce::String& uri)
+    {
+        auto* node = lilv_new_uri (&world, uri.toRawUTF8());
+        lilv_world_load_resource (&world, node);
+        State state (lilv_state_new_from_world (&world, &uridMap, node));
+        lilv_node_free (node);
+        return state;
+    }
+
+    // Restores the plug-in's part of a state; with its ports, lilv sets them after it.
+    void restoreState (const LilvState& state, bool thenPorts)
+    {
+        lilv_state_restore (&state, instance, thenPorts ? setControl : nullptr, this, 0, featurePointers.data());
+    }
+
+    // Sets the ports to a state's port values and nothing else, as hosts apply a preset by them.
+    void setPortsFrom (const LilvState& state)
+    {
+        lilv_state_emit_port_values (&state, setControl, this);
+    }
+
+    // The plug-in's own parameter values, by id, as its saved state holds them.
+    std::map<juce::String, double> pluginValues()
+    {
+        std::map<juce::String, double> values;
+        const auto* stateInterface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+        if (stateInterface == nullptr)
+            return values;
+
+        struct Capture { BareLv2Host& host; std::string text; } capture { *this, {} };
+        stateInterface->save (lilv_instance_get_handle (instance),
+            [] (LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t, uint32_t)
+            {
+                auto& saved = *static_cast<Capture*> (handle);
+                if (juce::String (saved.host.unmap (key)).endsWith (":StateString"))
+                    saved.text.assign (static_cast<const char*> (value), strnlen (static_cast<const char*> (value), size));
+                return LV2_STATE_SUCCESS;
+            },
+            &capture, LV2_STATE_IS_POD, featurePointers.data());
+
+        juce::MemoryBlock chunk;
+        chunk.fromBase64Encoding (capture.text);
+        if (const auto tree = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()))
+            for (auto* param : tree->getChildWithTagNameIterator ("PARAM"))
+                values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+        return values;
+    }
+
+    // A control input port's value, as the host holds it; every one starts at the default the
+    // plug-in's description gives.
+    float& control (const std::string& symbol) { return controls.at (symbol); }
+    std::vector<std::string> controlSymbols() const
+    {
+        std::vector<std::string> symbols;
+        for (const auto& [symbol, value] : controls)
+            symbols.push_back (symbol);
+        return symbols;
+    }
+
+    const LilvPlugin& getPlugin() const noexcept { return plugin; }
+    LilvInstance* getInstance() const noexcept { return instance; }
+    LV2_URID_Map* getMap() noexcept { return &uridMap; }
 
     // The audio buffers by port symbol ("audio_in_1", "audio_out_2", ...), maxRunLength long.
     std::vector<float>& audio (const std::string& symbol) { return audioBuffers.at (symbol); }
@@ -117,26 +208,6 @@ public:
         input.atom.size = sizeof (LV2_Atom_Sequence_Body);
         output().atom = { (uint32_t) (outputStorage.size() * sizeof (uint64_t) - sizeof (LV2_Atom)), map (LV2_ATOM__Chunk) };
         lilv_instance_run (instance, (uint32_t) numSamples);
-    }
-
-    // The parameter values the plug-in sent in the last block, by parameter id.
-    std::map<juce::String, float> parameterValuesSent()
-    {
-        std::map<juce::String, float> values;
-        const auto set = map (LV2_PATCH__Set), property = map (LV2_PATCH__property), value = map (LV2_PATCH__value);
-        LV2_ATOM_SEQUENCE_FOREACH (&output(), event)
-        {
-            const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
-            if (event->body.type != map (LV2_ATOM__Object) || object->body.otype != set)
-                continue;
-            const LV2_Atom* key = nullptr;
-            const LV2_Atom* number = nullptr;
-            lv2_atom_object_get (object, property, &key, value, &number, 0);
-            if (key != nullptr && number != nullptr && number->type == map (LV2_ATOM__Float))
-                values[juce::String (unmap (reinterpret_cast<const LV2_Atom_URID*> (key)->body)).fromLastOccurrenceOf (":", false, false)]
-                    = reinterpret_cast<const LV2_Atom_Float*> (number)->body;
-        }
-        return values;
     }
 
 private:
@@ -154,15 +225,33 @@ private:
                 data = &output();
             else if (symbol == "latency")
                 data = &latency;
-            else if (symbol == "freeWheeling")
-                data = &freeWheeling;
-            else if (symbol == "enabled")
-                data = &enabled;
+            else
+                data = &controls.emplace (symbol, defaultOf (*lilv_plugin_get_port_by_index (&plugin, i))).first->second;
             lilv_instance_connect_port (instance, i, data);
         }
     }
 
     LV2_Atom_Sequence& output() { return *reinterpret_cast<LV2_Atom_Sequence*> (outputStorage.data()); }
+
+    float defaultOf (const LilvPort& port) const
+    {
+        LilvNode* value = nullptr;
+        lilv_port_get_range (&plugin, &port, &value, nullptr, nullptr);
+        const auto result = value != nullptr ? lilv_node_as_float (value) : 0.0f;
+        lilv_node_free (value);
+        return result;
+    }
+
+    static void setControl (const char* symbol, void* self, const void* value, uint32_t size, uint32_t type)
+    {
+        auto& host = *static_cast<BareLv2Host*> (self);
+        if (type == host.map (LV2_ATOM__Float) && size == sizeof (float))
+            host.control (symbol) = *static_cast<const float*> (value);
+        else if (type == host.map (LV2_ATOM__Double) && size == sizeof (double))
+            host.control (symbol) = (float) *static_cast<const double*> (value);
+        else if (type == host.map (LV2_ATOM__Int) && size == sizeof (int32_t))
+            host.control (symbol) = (float) *static_cast<const int32_t*> (value);
+    }
 
     LV2_URID map (const char* uri)
     {
@@ -199,7 +288,8 @@ private:
     std::map<std::string, std::vector<float>> audioBuffers;
     LV2_Atom_Sequence input { { sizeof (LV2_Atom_Sequence_Body), map (LV2_ATOM__Sequence) }, { 0, 0 } };
     std::vector<uint64_t> outputStorage = std::vector<uint64_t> (8192);
-    float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
+    float latency = 0.0f;
+    std::map<std::string, float> controls;
 };
 
 } // namespace vexil::test

@@ -13,31 +13,12 @@ namespace vexil::test
 namespace
 {
 
-// The built bundle as a host's scan finds it: a lilv world that has loaded only that bundle.
-struct BuiltBundle
-{
-    BuiltBundle()
-    {
-        const auto folder = juce::File (VEXIL_TEST_LV2_PATH).getFullPathName() + "/";
-        auto* bundle = lilv_new_file_uri (world.get(), nullptr, folder.toRawUTF8());
-        lilv_world_load_bundle (world.get(), bundle);
-        lilv_node_free (bundle);
-        auto* uri = lilv_new_uri (world.get(), "https://vostrande.audio/plugins/vexil");
-        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uri);
-        lilv_node_free (uri);
-    }
-
-    struct FreeWorld { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
-    std::unique_ptr<LilvWorld, FreeWorld> world { lilv_world_new() };
-    const LilvPlugin* plugin = nullptr;
-};
-
 // Hosts state their block lengths in more than one form, and a plug-in that takes none of them
 // gets no instance (Audacity 3.2 then files it as incompatible). Each form must give an instance
 // that plays: an impulse comes back after the default 375 ms.
 TEST (Lv2HostOffers, EachFormOfBlockLengthsGivesAnInstanceThatEchoes)
 {
-    const BuiltBundle bundle;
+    const BuiltLv2Bundle bundle (juce::File (VEXIL_TEST_LV2_PATH), "https://vostrande.audio/plugins/vexil");
     ASSERT_NE (bundle.plugin, nullptr);
 
     const Lv2HostOffer offers[] = {

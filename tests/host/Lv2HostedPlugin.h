@@ -64,13 +64,12 @@ protected:
         return instance;
     }
 
-    // A hosted LV2 parameter by the plug-in's id: JUCE's hosting names it after the property URI.
+    // A hosted LV2 parameter by the plug-in's id: JUCE's hosting names it after its port's symbol.
     static juce::AudioProcessorParameter& lv2Parameter (juce::AudioPluginInstance& instance, const juce::String& id)
     {
-        const auto wanted = juce::String (lv2PluginUri) + ":" + id;
         for (auto* p : instance.getParameters())
             if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-                if (hosted->getParameterID().endsWith (wanted))
+                if (hosted->getParameterID() == "sym:" + id)
                     return *p;
         throw std::runtime_error (("no LV2 parameter " + id).toStdString());
     }

@@ -10,6 +10,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
+#include <lv2/port-props/port-props.h>
 #include <lv2/units/units.h>
 
 namespace vexil::test
@@ -36,11 +37,12 @@ public:
         juce::String label;
     };
 
-    struct Property
+    struct Port
     {
-        juce::String label, unit;
+        int index = -1;
+        juce::String symbol, name, unit;
         std::optional<float> minimum, maximum, defaultValue;
-        juce::StringArray portProperties;
+        juce::StringArray types, portProperties;
         std::vector<ScalePoint> scalePoints; // in the order of their values
     };
 
@@ -68,39 +70,49 @@ public:
         return result;
     }
 
-    std::vector<juce::String> writableProperties() const
+    // The properties a host lists as the plug-in's controls besides its ports.
+    juce::StringArray writableProperties() const
     {
-        std::vector<juce::String> uris;
-        auto* values = lilv_plugin_get_value (plugin, node (LV2_PATCH__writable).get());
-        LILV_FOREACH (nodes, i, values)
-            uris.push_back (lilv_node_as_uri (lilv_nodes_get (values, i)));
-        lilv_nodes_free (values);
-        return uris;
+        return uris (lilv_plugin_get_value (plugin, node (LV2_PATCH__writable).get()));
     }
 
-    Property property (const juce::String& id) const
+    Port port (const juce::String& symbol) const
     {
-        // The plug-in's data is loaded into the world on first use.
-        lilv_plugin_get_num_ports (plugin);
-        const auto subject = node (juce::String (lv2PluginUri) + ":" + id);
+        Port result;
+        auto* symbolNode = lilv_new_string (world.get(), symbol.toRawUTF8());
+        const auto* port = lilv_plugin_get_port_by_symbol (plugin, symbolNode);
+        lilv_node_free (symbolNode);
+        if (port == nullptr)
+            return result;
 
-        Property result;
-        result.label = text (subject.get(), LILV_NS_RDFS "label");
-        result.minimum = number (subject.get(), LV2_CORE__minimum);
-        result.maximum = number (subject.get(), LV2_CORE__maximum);
-        result.defaultValue = number (subject.get(), LV2_CORE__default);
-        if (const auto unit = get (subject.get(), LV2_UNITS__unit))
-            result.unit = lilv_node_as_uri (unit.get());
-        result.portProperties = uris (lilv_world_find_nodes (world.get(), subject.get(), node (LV2_CORE__portProperty).get(), nullptr));
+        result.index = (int) lilv_port_get_index (plugin, port);
+        result.symbol = lilv_node_as_string (lilv_port_get_symbol (plugin, port));
+        const Node name (lilv_port_get_name (plugin, port));
+        result.name = juce::String::fromUTF8 (lilv_node_as_string (name.get()));
 
-        auto* points = lilv_world_find_nodes (world.get(), subject.get(), node (LV2_CORE__scalePoint).get(), nullptr);
-        LILV_FOREACH (nodes, i, points)
+        LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range (plugin, port, &defaultValue, &minimum, &maximum);
+        for (auto [value, into] : { std::pair (defaultValue, &result.defaultValue), std::pair (minimum, &result.minimum),
+                                    std::pair (maximum, &result.maximum) })
         {
-            const auto* point = lilv_nodes_get (points, i);
-            result.scalePoints.push_back ({ number (point, LILV_NS_RDF "value").value_or (-1.0f),
-                                            text (point, LILV_NS_RDFS "label") });
+            if (value != nullptr && (lilv_node_is_float (value) || lilv_node_is_int (value)))
+                *into = lilv_node_as_float (value);
+            lilv_node_free (value);
         }
-        lilv_nodes_free (points);
+
+        auto* units = lilv_port_get_value (plugin, port, node (LV2_UNITS__unit).get());
+        result.unit = juce::StringArray (uris (units)).joinIntoString (" ");
+        result.types = urisIn (lilv_port_get_classes (plugin, port));
+        result.portProperties = uris (lilv_port_get_properties (plugin, port));
+
+        auto* points = lilv_port_get_scale_points (plugin, port);
+        LILV_FOREACH (scale_points, i, points)
+        {
+            const auto* point = lilv_scale_points_get (points, i);
+            result.scalePoints.push_back ({ lilv_node_as_float (lilv_scale_point_get_value (point)),
+                                            juce::String::fromUTF8 (lilv_node_as_string (lilv_scale_point_get_label (point))) });
+        }
+        lilv_scale_points_free (points);
         std::sort (result.scalePoints.begin(), result.scalePoints.end(),
                    [] (const auto& a, const auto& b) { return a.value < b.value; });
         return result;
@@ -113,12 +125,18 @@ private:
 
     Node node (const juce::String& uri) const { return Node (lilv_new_uri (world.get(), uri.toRawUTF8())); }
 
-    static juce::StringArray uris (LilvNodes* nodes)
+    static juce::StringArray urisIn (const LilvNodes* nodes)
     {
         juce::StringArray result;
         LILV_FOREACH (nodes, i, nodes)
             if (lilv_node_is_uri (lilv_nodes_get (nodes, i)))
                 result.add (lilv_node_as_uri (lilv_nodes_get (nodes, i)));
+        return result;
+    }
+
+    static juce::StringArray uris (LilvNodes* nodes)
+    {
+        const auto result = urisIn (nodes);
         lilv_nodes_free (nodes);
         return result;
     }
@@ -172,26 +190,33 @@ juce::String wordFor (const juce::String& lv2Unit)
 }
 
 // Everything a host shows of a parameter, read through lilv from the bundle's metadata and held
-// against what the VST3 shows: name, exact range and default, unit, and for a stepped parameter a
-// menu of the VST3's names for its steps, by the plain values the plug-in reads.
+// against what the VST3 shows: an input control port after JUCE's own, in the parameters' order,
+// whose symbol is the id, with the name, exact range and default, unit, scale, and for a stepped
+// parameter a menu of the VST3's names for its steps, by the plain values the plug-in reads.
 TEST_F (Lv2Host, MetadataShowsTheParametersTheVst3Shows)
 {
     Lv2Metadata metadata;
     ASSERT_NE (metadata.plugin, nullptr) << "no " << lv2PluginUri << " in the bundle";
-    EXPECT_EQ (metadata.writableProperties().size(), (size_t) corvane::numParameters);
+    EXPECT_TRUE (metadata.writableProperties().isEmpty()) << "a host would list each control twice";
     const juce::StringArray switches { "sync", "shuffle", "flip", "freeze" }; // the VST3 has no such flag
+    const juce::StringArray logarithmic { "time", "lowCut", "highCut" };      // as the knobs turn
 
-    for (const auto* id : corvane::parameterIds)
+    for (int i = 0; i < corvane::numParameters; ++i)
     {
+        const auto* id = corvane::parameterIds[(size_t) i];
         SCOPED_TRACE (id);
         const auto& vst3 = parameter (id);
-        const auto lv2 = metadata.property (id);
+        const auto lv2 = metadata.port (id);
         const auto defaultText = vst3.getText (vst3.getDefaultValue(), 256);
 
-        EXPECT_EQ (lv2.label, vst3.getName (256));
+        EXPECT_EQ (lv2.index, 9 + i);
+        EXPECT_TRUE (lv2.types.contains (LV2_CORE__InputPort) && lv2.types.contains (LV2_CORE__ControlPort))
+            << lv2.types.joinIntoString (" ");
+        EXPECT_EQ (lv2.name, vst3.getName (256));
         EXPECT_EQ (vst3TextFor (vst3, lv2.defaultValue), defaultText);
         EXPECT_EQ (vst3TextFor (vst3, lv2.minimum), vst3.getText (0.0f, 256));
         EXPECT_EQ (vst3TextFor (vst3, lv2.maximum), vst3.getText (1.0f, 256));
+        EXPECT_EQ (lv2.portProperties.contains (LV2_PORT_PROPS__logarithmic), logarithmic.contains (id));
 
         if (! vst3.isDiscrete())
         {
@@ -270,51 +295,6 @@ TEST_F (Lv2Host, ChoosingANamedValueSetsThatEntry)
         ASSERT_NE (tree, nullptr);
         EXPECT_EQ (savedValue (*tree, c.id).value_or (-1.0), c.index) << c.id << " \"" << c.name << "\"";
         EXPECT_EQ (lv2Parameter (*lv2, c.id).getCurrentValueAsText(), c.name) << c.id;
-    }
-}
-
-// What a bare host hears from a new instance in its first block, after restoring a preset if asked.
-std::map<juce::String, float> valuesAfterFirstBlock (const Lv2Metadata& metadata, std::optional<juce::String> presetUri)
-{
-    BareLv2Host host (*metadata.plugin, *metadata.getWorld());
-    if (! host.hasInstance())
-        return {};
-    if (presetUri.has_value())
-        host.restorePreset (*presetUri);
-    host.run (512);
-    return host.parameterValuesSent();
-}
-
-// Hosts such as jalv keep a parameter at zero until the plug-in sends its value; the plug-in sends
-// them all with its first block, including those of a preset the host restored before it.
-TEST_F (Lv2Host, TheFirstBlockTellsTheHostEveryValue)
-{
-    Lv2Metadata metadata;
-    ASSERT_NE (metadata.plugin, nullptr);
-
-    // JUCE's client sends the plain value of the normalised one, a little off for the skewed ranges.
-    const auto near = [] (float value) { return 1.0e-5f * juce::jmax (1.0f, std::abs (value)); };
-
-    const auto atLoad = valuesAfterFirstBlock (metadata, std::nullopt);
-    ASSERT_EQ (atLoad.size(), (size_t) corvane::numParameters);
-    for (const auto* id : corvane::parameterIds)
-    {
-        const auto expected = metadata.property (id).defaultValue.value_or (-1.0f);
-        EXPECT_NEAR (atLoad.at (id), expected, near (expected)) << id;
-    }
-
-    // JUCE's client names the manifest's presets after the program numbers, counted from 1.
-    const auto program = programIndexFor (*plugin, "Long Hallway").value_or (0);
-    plugin->setCurrentProgram (program);
-    const auto vst3Program = savedTree();
-    ASSERT_NE (vst3Program, nullptr);
-    const auto withPreset = valuesAfterFirstBlock (metadata, juce::String (lv2PluginUri) + ":preset" + juce::String (program + 1));
-    ASSERT_EQ (withPreset.size(), (size_t) corvane::numParameters);
-    EXPECT_NEAR (withPreset.at ("time"), 8000.0f, near (8000.0f)) << "Long Hallway";
-    for (const auto* id : corvane::parameterIds)
-    {
-        const auto expected = (float) savedValue (*vst3Program, id).value_or (-1.0);
-        EXPECT_NEAR (withPreset.at (id), expected, near (expected)) << id;
     }
 }
 

@@ -30,6 +30,10 @@ TEST_F (Lv2Host, AnEighthChosenByNameEchoesAfter250MillisecondsAt120Bpm)
     parameter ("sync").setValueNotifyingHost (1.0f);
     parameter ("division").setValueNotifyingHost (normalisedValueFor (parameter ("division"), "1/8"));
 
+    // JUCE's hosting hands values to a plug-in's ports with its next block, and remakes the
+    // instance from its saved state and ports when it prepares it (render does): a block first.
+    runOneBlock (*lv2);
+
     const auto input = makeSignal (SignalKind::impulse, 2, (int) (0.5 * sampleRate), sampleRate, 0.0);
     const auto throughLv2 = render (*lv2, input);
     const auto throughVst3 = render (*plugin, input);

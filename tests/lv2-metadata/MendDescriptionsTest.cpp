@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace vexil::lv2meta
 {
@@ -13,6 +12,8 @@ namespace
 const std::string prefixes = R"(@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .
 @prefix doap:  <http://usefulinc.com/ns/doap#> .
 @prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
+@prefix patch: <http://lv2plug.in/ns/ext/patch#> .
+@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .
 @prefix plug:  <https://example.org/fx:> .
 @prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .
 @prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
@@ -21,8 +22,9 @@ const std::string prefixes = R"(@prefix atom:  <http://lv2plug.in/ns/ext/atom#> 
 
 )";
 
-// What JUCE 7.0.5's exporter writes: the float round trip of a 0 dB default, no units, a choice's
-// scale points normalised under its plain range, a switch, the plug-in as a bare lv2:Plugin.
+// What JUCE 7.0.5's exporter writes: the parameters as properties (the float round trip of a 0 dB
+// default, no units, a choice's scale points normalised under its plain range, a switch), listed
+// as writable and readable, and the plug-in as a bare lv2:Plugin with ports of its own.
 const std::string exported = prefixes + R"(plug:gain
 	a lv2:Parameter ;
 	rdfs:label "Gain" ;
@@ -66,24 +68,61 @@ plug:flip
 		rdf:value 1 ;
 	] .
 
+plug:time
+	a lv2:Parameter ;
+	rdfs:label "Time" ;
+	rdfs:range atom:Float ;
+	lv2:default 375 ;
+	lv2:minimum 1 ;
+	lv2:maximum 60000 .
+
+plug:input_group_1
+	a pg:InputGroup ;
+	lv2:symbol "input_group_1" .
+
 # The plug-in itself.
 <https://example.org/fx>
 	a lv2:Plugin ;
 	doap:name "Fx; a test. plug-in" ;
+	patch:writable
+		plug:gain ,
+		plug:side ,
+		plug:flip ,
+		plug:time ;
+	patch:readable
+		plug:gain ,
+		plug:side ,
+		plug:flip ,
+		plug:time ;
 	lv2:port [
-		a lv2:InputPort , lv2:ControlPort ;
-		lv2:default 1.0 ;
+		a lv2:InputPort , lv2:AudioPort ;
 		lv2:index 0 ;
+		lv2:symbol "audio_in_1" ;
+	] , [
+		a lv2:InputPort , lv2:ControlPort ;
+		lv2:designation lv2:enabled ;
+		lv2:symbol "enabled" ;
+		lv2:default 1.0 ;
+		lv2:index 1 ;
 	] .
 )";
 
 PluginFacts facts()
 {
-    PluginFacts f { "https://example.org/fx", { uri::lv2 + "DelayPlugin" }, {} };
-    f.parameters.push_back ({ "https://example.org/fx:gain", -24.0, 12.0, 0.0, uri::units + "db", false, {} });
-    f.parameters.push_back ({ "https://example.org/fx:side", 0.0, 2.0, 1.0, {}, false,
-                              { { "Left", 0.0 }, { "Middle", 1.0 }, { "Right", 2.0 } } });
-    f.parameters.push_back ({ "https://example.org/fx:flip", 0.0, 1.0, 0.0, {}, true, { { "Off", 0.0 }, { "On", 1.0 } } });
+    PluginFacts f { "https://example.org/fx", { uri::lv2 + "DelayPlugin" }, 2, {}, {} };
+    const auto parameter = [&] (const char* symbol, const char* name, double minimum, double maximum, double defaultValue,
+                                std::string unit, bool toggle, bool logarithmic, std::vector<ScalePoint> steps)
+    {
+        f.parameters.push_back ({ symbol, name, std::string ("https://example.org/fx:") + symbol, minimum, maximum,
+                                  defaultValue, std::move (unit), toggle, logarithmic, std::move (steps) });
+    };
+    parameter ("gain", "Gain", -24.0, 12.0, 0.0, uri::units + "db", false, false, {});
+    parameter ("side", "Side, \"which\". end", 0.0, 2.0, 1.0, {}, false, false, { { "Left", 0.0 }, { "Middle", 1.0 }, { "Right", 2.0 } });
+    parameter ("flip", "Flip", 0.0, 1.0, 0.0, {}, true, false, { { "Off", 0.0 }, { "On", 1.0 } });
+    parameter ("time", "Time", 1.0, 60000.0, 375.0, uri::units + "ms", false, true, {});
+
+    f.presets.push_back ({ "https://example.org/fx:preset1", "Init", { { "gain", 0.0 }, { "side", 1.0 }, { "flip", 0.0 }, { "time", 375.0 } } });
+    f.presets.push_back ({ "https://example.org/fx:preset2", "Far \"Away\"", { { "gain", -6.5 }, { "side", 2.0 }, { "flip", 1.0 }, { "time", 8000.0 } } });
     return f;
 }
 
@@ -94,23 +133,39 @@ std::string statementAbout (const std::string& text, const std::string& subjectI
     return statement != nullptr ? text.substr (statement->begin, statement->end - statement->begin) : "(none)";
 }
 
-// A parameter as a host reads it back from the mended text.
+// The ports of a subject, each as its blank node's text.
+std::vector<std::string> portsOf (const std::string& text, const std::string& subjectIri)
+{
+    TurtleDocument document (text);
+    const auto* statement = document.find (subjectIri);
+    return statement != nullptr ? document.objectIris (*statement, uri::lv2 + "port") : std::vector<std::string> {};
+}
+
+// A blank node's statements, read as a document of their own.
+TurtleDocument blankNode (const std::string& node)
+{
+    return TurtleDocument (prefixes + "<urn:node>\n" + node.substr (1, node.size() - 2) + " .\n");
+}
+
+// A port as a host reads it back from the mended text.
 struct ReadBack
 {
-    std::string minimum, maximum, defaultValue, unit;
-    std::vector<std::string> properties;
+    std::string index, name, minimum, maximum, defaultValue, unit;
+    std::vector<std::string> types, properties;
     std::vector<std::pair<std::string, std::string>> points; // label, value
 
     bool operator== (const ReadBack& o) const
     {
-        return minimum == o.minimum && maximum == o.maximum && defaultValue == o.defaultValue && unit == o.unit
-               && properties == o.properties && points == o.points;
+        return index == o.index && name == o.name && minimum == o.minimum && maximum == o.maximum
+               && defaultValue == o.defaultValue && unit == o.unit && types == o.types && properties == o.properties
+               && points == o.points;
     }
 };
 
 std::ostream& operator<< (std::ostream& out, const ReadBack& r)
 {
-    out << "[" << r.minimum << " .. " << r.maximum << ", default " << r.defaultValue << ", unit " << r.unit << ", properties";
+    out << "[port " << r.index << " " << r.name << ": " << r.minimum << " .. " << r.maximum << ", default "
+        << r.defaultValue << ", unit " << r.unit << ", properties";
     for (const auto& p : r.properties)
         out << " " << p;
     for (const auto& [label, value] : r.points)
@@ -118,85 +173,98 @@ std::ostream& operator<< (std::ostream& out, const ReadBack& r)
     return out << "]";
 }
 
-ReadBack readBack (const std::string& text, const std::string& subjectIri)
+ReadBack readBack (const std::string& text, const std::string& symbol)
 {
-    TurtleDocument document (text);
     ReadBack r;
-    const auto* statement = document.find (subjectIri);
-    if (statement == nullptr)
-        return r;
-
-    const auto only = [&] (const std::string& predicate)
+    for (const auto& port : portsOf (text, "https://example.org/fx"))
     {
-        const auto objects = document.objectIris (*statement, predicate);
-        return objects.size() == 1 ? objects[0] : "(" + std::to_string (objects.size()) + " objects)";
-    };
-    r.minimum = only (uri::lv2 + "minimum");
-    r.maximum = only (uri::lv2 + "maximum");
-    r.defaultValue = only (uri::lv2 + "default");
-    r.unit = document.objectIris (*statement, uri::units + "unit").empty() ? "" : only (uri::units + "unit");
-    r.properties = document.objectIris (*statement, uri::lv2 + "portProperty");
+        auto document = blankNode (port);
+        const auto& statement = *document.find ("urn:node");
+        const auto only = [&] (const std::string& predicate)
+        {
+            const auto objects = document.objectIris (statement, predicate);
+            return objects.size() == 1 ? objects[0] : "(" + std::to_string (objects.size()) + " objects)";
+        };
+        if (only (uri::lv2 + "symbol") != "\"" + symbol + "\"")
+            continue;
 
-    const std::regex label ("\"((?:[^\"\\\\]|\\\\.)*)\""), value ("(?:rdf:value|#value>)\\s+([-0-9.e]+)");
-    for (const auto& point : document.objectIris (*statement, uri::lv2 + "scalePoint"))
-    {
-        std::smatch l, v;
-        std::regex_search (point, l, label);
-        std::regex_search (point, v, value);
-        r.points.emplace_back (l.size() > 1 ? l[1].str() : "?", v.size() > 1 ? v[1].str() : "?");
+        r.index = only (uri::lv2 + "index");
+        r.name = only (uri::lv2 + "name");
+        r.minimum = only (uri::lv2 + "minimum");
+        r.maximum = only (uri::lv2 + "maximum");
+        r.defaultValue = only (uri::lv2 + "default");
+        r.unit = document.objectIris (statement, uri::units + "unit").empty() ? "" : only (uri::units + "unit");
+        r.types = document.objectIris (statement, uri::rdf + "type");
+        r.properties = document.objectIris (statement, uri::lv2 + "portProperty");
+        for (const auto& point : document.objectIris (statement, uri::lv2 + "scalePoint"))
+        {
+            auto pointDocument = blankNode (point);
+            const auto& p = *pointDocument.find ("urn:node");
+            r.points.emplace_back (pointDocument.objectIris (p, uri::rdfs + "label").at (0),
+                                   pointDocument.objectIris (p, uri::rdf + "value").at (0));
+        }
     }
     return r;
 }
 
-TEST (Lv2MetadataMend, WritesTheExactRangeDefaultUnitAndStepsOfEveryParameter)
+TEST (Lv2MetadataMend, WritesEveryParameterAsAControlPortAfterTheExportersPorts)
 {
     const auto mended = mendPluginDescription (exported, facts());
 
-    EXPECT_EQ (statementAbout (mended, "https://example.org/fx:gain"), R"(plug:gain
-	a lv2:Parameter ;
-	rdfs:label "Gain" ;
-	rdfs:range atom:Float ;
-	lv2:default 0.0 ;
-	lv2:minimum -24.0 ;
-	lv2:maximum 12.0 ;
-	units:unit units:db .)");
-
-    EXPECT_EQ (statementAbout (mended, "https://example.org/fx:side"), R"(plug:side
-	a lv2:Parameter ;
-	rdfs:label "Side, \"which\". end" ;
-	rdfs:range atom:Float ;
-	lv2:default 1 ;
-	lv2:minimum 0 ;
-	lv2:maximum 2 ;
-	lv2:portProperty lv2:enumeration , lv2:integer ;
-	lv2:scalePoint [
-		rdfs:label "Left" ;
-		rdf:value 0 ;
-	] , [
-		rdfs:label "Middle" ;
-		rdf:value 1 ;
-	] , [
-		rdfs:label "Right" ;
-		rdf:value 2 ;
-	] .)");
-
-    // The switch keeps the exporter's lv2:toggled.
-    EXPECT_EQ (readBack (mended, "https://example.org/fx:flip").properties,
+    const auto ports = portsOf (mended, "https://example.org/fx");
+    ASSERT_EQ (ports.size(), 6u);
+    EXPECT_EQ (ports[2], R"([
+		a lv2:InputPort , lv2:ControlPort ;
+		lv2:index 2 ;
+		lv2:symbol "gain" ;
+		lv2:name "Gain" ;
+		lv2:default 0.0 ;
+		lv2:minimum -24.0 ;
+		lv2:maximum 12.0 ;
+		units:unit units:db ;
+	])");
+    EXPECT_EQ (ports[3], R"([
+		a lv2:InputPort , lv2:ControlPort ;
+		lv2:index 3 ;
+		lv2:symbol "side" ;
+		lv2:name "Side, \"which\". end" ;
+		lv2:default 1 ;
+		lv2:minimum 0 ;
+		lv2:maximum 2 ;
+		lv2:portProperty lv2:enumeration , lv2:integer ;
+		lv2:scalePoint [
+			rdfs:label "Left" ;
+			rdf:value 0 ;
+		] , [
+			rdfs:label "Middle" ;
+			rdf:value 1 ;
+		] , [
+			rdfs:label "Right" ;
+			rdf:value 2 ;
+		] ;
+	])");
+    EXPECT_EQ (readBack (mended, "flip").properties,
                (std::vector<std::string> { uri::lv2 + "enumeration", uri::lv2 + "toggled", uri::lv2 + "integer" }));
+    EXPECT_EQ (readBack (mended, "time").properties, (std::vector<std::string> { uri::portProps + "logarithmic" }));
+    EXPECT_EQ (readBack (mended, "time").index, "5");
 
-    // The plug-in gains its class; its ports, strings and comments are as they were.
-    const auto plugin = statementAbout (mended, "https://example.org/fx");
-    EXPECT_NE (plugin.find ("\ta lv2:Plugin , lv2:DelayPlugin ;\n"), std::string::npos) << plugin;
-    const auto port = exported.substr (exported.find ("lv2:port ["));
-    EXPECT_EQ (mended.substr (mended.find ("lv2:port [")), port);
-    EXPECT_EQ (mended.substr (0, mended.find ("plug:gain")), prefixes);
+    // The properties are gone, so no host lists a control twice; the exporter's ports and
+    // everything else stay as they were.
+    EXPECT_EQ (mended.find ("lv2:Parameter"), std::string::npos) << mended;
+    EXPECT_EQ (mended.find ("patch:writable"), std::string::npos) << mended;
+    EXPECT_EQ (mended.find ("patch:readable"), std::string::npos) << mended;
+    EXPECT_EQ (ports[0], portsOf (exported, "https://example.org/fx")[0]);
+    EXPECT_EQ (ports[1], portsOf (exported, "https://example.org/fx")[1]);
+    EXPECT_EQ (mended.substr (0, mended.find ("plug:input_group_1")), prefixes);
     EXPECT_NE (mended.find ("\n# The plug-in itself.\n"), std::string::npos);
+    EXPECT_NE (statementAbout (mended, "https://example.org/fx").find ("\ta lv2:Plugin , lv2:DelayPlugin ;\n\tdoap:name"),
+               std::string::npos) << mended;
 
     EXPECT_EQ (mendPluginDescription (mended, facts()), mended) << "a second run changes nothing";
 }
 
 // A later exporter may write the same description another way: full IRIs, entries in another
-// order, the scale points already plain, port properties of its own, no units prefix.
+// order, the properties left out, the ports of an earlier run of this step already there.
 TEST (Lv2MetadataMend, ReadsOtherWaysOfWritingTheSameDescription)
 {
     const auto expected = mendPluginDescription (exported, facts());
@@ -210,37 +278,110 @@ TEST (Lv2MetadataMend, ReadsOtherWaysOfWritingTheSameDescription)
     };
     replace ("@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n", "");
     replace ("plug:gain\n", "<https://example.org/fx:gain>\n");
-    replace ("\tlv2:default -1.90735e-06 ;\n\tlv2:minimum -24 ;\n",
-             "\t<http://lv2plug.in/ns/lv2core#minimum> -24 ;\n\tlv2:default 0 ;\n");
-    replace ("lv2:portProperty lv2:enumeration ;", "lv2:portProperty lv2:enumeration , pprop:expensive ;");
-    replace ("rdf:value 0.5", "rdf:value 1");
-    replace ("\t\trdf:value 1 ;\n\t] .\n\nplug:flip", "\t\trdf:value 2 ;\n\t] .\n\nplug:flip");
+    replace ("plug:time\n\ta lv2:Parameter ;\n\trdfs:label \"Time\" ;\n\trdfs:range atom:Float ;\n"
+             "\tlv2:default 375 ;\n\tlv2:minimum 1 ;\n\tlv2:maximum 60000 .\n\n", "");
+    replace ("\tpatch:writable\n", "\t<http://lv2plug.in/ns/ext/patch#writable>\n");
+    replace ("\t\tlv2:index 0 ;\n", "\t\t<http://lv2plug.in/ns/lv2core#index> 0 ;\n");
     replace ("\ta lv2:Plugin ;\n", "\ta lv2:Plugin ;\n\ta <http://lv2plug.in/ns/lv2core#DelayPlugin> ;\n");
 
+    // An earlier run's ports for two of the parameters, one of them out of date.
+    auto earlier = facts();
+    earlier.parameters.resize (2);
+    earlier.parameters[0].maximum = 24.0;
+    otherWays = mendPluginDescription (otherWays, earlier);
+
     const auto mended = mendPluginDescription (otherWays, facts());
-    for (const auto* subject : { "https://example.org/fx:gain", "https://example.org/fx:flip" })
-        EXPECT_EQ (readBack (mended, subject), readBack (expected, subject)) << subject;
+    for (const auto* symbol : { "gain", "side", "flip", "time" })
+    {
+        auto wanted = readBack (expected, symbol);
+        if (std::string (symbol) == "gain")
+            wanted.unit = "http://lv2plug.in/ns/extensions/units#db"; // no units prefix to write it with
+        EXPECT_EQ (readBack (mended, symbol), wanted) << symbol;
+    }
+    EXPECT_EQ (portsOf (mended, "https://example.org/fx").size(), 6u);
+    EXPECT_EQ (mended.find ("patch#writable"), std::string::npos);
+    EXPECT_EQ (mended.find ("fx:gain>\n"), std::string::npos);
 
-    auto side = readBack (expected, "https://example.org/fx:side");
-    side.properties.insert (side.properties.begin() + 1, "http://lv2plug.in/ns/ext/port-props#expensive");
-    EXPECT_EQ (readBack (mended, "https://example.org/fx:side"), side);
-
-    EXPECT_NE (mended.find ("<http://lv2plug.in/ns/extensions/units#db>"), std::string::npos) << "no units prefix to use";
     TurtleDocument document (mended);
     EXPECT_EQ (document.objectIris (*document.find ("https://example.org/fx"), uri::rdf + "type"),
                (std::vector<std::string> { uri::lv2 + "Plugin", uri::lv2 + "DelayPlugin" }));
     EXPECT_EQ (mendPluginDescription (mended, facts()), mended);
 }
 
-TEST (Lv2MetadataMend, RefusesADescriptionWithoutThePluginOrAParameter)
+// The plug-in numbers its ports from where it knows the exporter's end; a description that ends
+// them elsewhere would have hosts write parameters into the wrong ports.
+TEST (Lv2MetadataMend, RefusesADescriptionItCannotNumber)
 {
-    auto missingParameter = facts();
-    missingParameter.parameters.push_back ({ "https://example.org/fx:tone", 0.0, 1.0, 0.0, {}, false, {} });
-    EXPECT_THROW (mendPluginDescription (exported, missingParameter), std::runtime_error);
-
     auto otherPlugin = facts();
     otherPlugin.uri = "https://example.org/other";
     EXPECT_THROW (mendPluginDescription (exported, otherPlugin), std::runtime_error);
+
+    for (const unsigned firstPortIndex : { 1u, 3u })
+    {
+        auto moved = facts();
+        moved.firstPortIndex = firstPortIndex;
+        EXPECT_THROW (mendPluginDescription (exported, moved), std::runtime_error) << firstPortIndex;
+    }
+
+    auto twice = exported;
+    twice.replace (twice.find ("lv2:index 1 ;"), 13, "lv2:index 0 ;");
+    EXPECT_THROW (mendPluginDescription (twice, facts()), std::runtime_error);
+}
+
+TEST (Lv2MetadataMend, PresetsCarryTheirProgramsPortValues)
+{
+    const std::string manifest = R"(@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
+@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
+@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .
+
+<https://example.org/fx>
+	a lv2:Plugin ;
+	rdfs:seeAlso <dsp.ttl> .
+
+<https://example.org/fx:preset1>
+	a pset:Preset ;
+	lv2:appliesTo <https://example.org/fx> ;
+	rdfs:label "Init" ;
+	state:state [ <https://example.org/fx:Program> "0"^^xsd:int ; ] .
+
+<https://example.org/fx:preset2>
+	a pset:Preset ;
+	lv2:appliesTo <https://example.org/fx> ;
+	rdfs:label "Far \"Away\"" ;
+	state:state [ <https://example.org/fx:Program> "1"^^xsd:int ; ] .
+)";
+
+    const auto mended = mendPresets (manifest, facts());
+    EXPECT_EQ (statementAbout (mended, "https://example.org/fx:preset2"), R"(<https://example.org/fx:preset2>
+	a pset:Preset ;
+	lv2:appliesTo <https://example.org/fx> ;
+	rdfs:label "Far \"Away\"" ;
+	state:state [ <https://example.org/fx:Program> "1"^^xsd:int ; ] ;
+	lv2:port [
+		lv2:symbol "gain" ;
+		pset:value -6.5 ;
+	] , [
+		lv2:symbol "side" ;
+		pset:value 2 ;
+	] , [
+		lv2:symbol "flip" ;
+		pset:value 1 ;
+	] , [
+		lv2:symbol "time" ;
+		pset:value 8000.0 ;
+	] .)");
+    EXPECT_EQ (portsOf (mended, "https://example.org/fx:preset1").size(), 4u);
+    EXPECT_EQ (statementAbout (mended, "https://example.org/fx"), statementAbout (manifest, "https://example.org/fx"));
+    EXPECT_EQ (mendPresets (mended, facts()), mended) << "a second run changes nothing";
+
+    auto renamed = facts();
+    renamed.presets[1].label = "Far Away";
+    EXPECT_THROW (mendPresets (manifest, renamed), std::runtime_error);
+    auto more = facts();
+    more.presets.push_back ({ "https://example.org/fx:preset3", "Third", {} });
+    EXPECT_THROW (mendPresets (manifest, more), std::runtime_error);
 }
 
 TEST (Lv2MetadataMend, UiListsTheOptionsInterfaceAsExtensionDataOnly)

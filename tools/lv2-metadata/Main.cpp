@@ -1,8 +1,10 @@
 // Mends the LV2 bundle's description after JUCE's exporter has written it, from the plug-in's own
-// processor: the classes the VST3 sub-categories name, and for every parameter the exact range
-// and default, the unit, and for a stepped one a scale point per step with the plain value the
-// plug-in reads (JUCE 7.0.5 writes them normalised). In the UI description, opts:interface moves
-// from the features to the extension data. A file is written only when something changed.
+// processor: the classes the VST3 sub-categories name, and every parameter as an input control
+// port (JUCE 7.0.5 describes them as patch properties, which hosts that read only ports cannot
+// drive) with its exact range and default, its unit, and for a stepped one a scale point per step
+// with the plain value the plug-in reads. The factory presets carry every program's values as
+// port values. In the UI description, opts:interface moves from the features to the extension
+// data. A file is written only when something changed.
 //
 // Usage: vexil-lv2-metadata BUNDLE-FOLDER
 
@@ -71,9 +73,13 @@ int main (int argc, char* argv[])
         {
             return vexil::lv2meta::mendPluginDescription (text, facts);
         });
+        const auto manifest = mendFile (bundle + "/manifest.ttl", true, [&] (const std::string& text)
+        {
+            return vexil::lv2meta::mendPresets (text, facts);
+        });
         const auto ui = mendFile (bundle + "/ui.ttl", false, vexil::lv2meta::mendUiDescription);
 
-        std::cout << "vexil-lv2-metadata: " << (plugin || ui ? "mended " : "nothing to mend in ") << bundle << "\n";
+        std::cout << "vexil-lv2-metadata: " << (plugin || manifest || ui ? "mended " : "nothing to mend in ") << bundle << "\n";
         return 0;
     }
     catch (const std::exception& e)

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace vexil::lv2meta
@@ -41,60 +44,112 @@ std::string quoted (const std::string& text)
     return out + "\"";
 }
 
-void addUnique (std::vector<std::string>& list, const std::string& item)
+bool isInteger (const ParameterFacts& facts)
 {
-    if (std::find (list.begin(), list.end(), item) == list.end())
-        list.push_back (item);
+    return ! facts.steps.empty() && std::all_of (facts.steps.begin(), facts.steps.end(),
+                                                 [] (const ScalePoint& p) { return p.value == std::round (p.value); });
 }
 
-void mendParameter (const TurtleDocument& document, Statement& statement, const ParameterFacts& facts)
+// A port of the exporter's, or one this tool wrote before, as a blank node's text: the number a
+// port's lv2:index gives, and the string its lv2:symbol gives, in either way of writing them.
+std::optional<unsigned> portIndexIn (const std::string& port)
 {
-    const auto before = statement.entries;
-    const auto stepped = ! facts.steps.empty();
-    const auto integer = stepped && std::all_of (facts.steps.begin(), facts.steps.end(),
-                                                 [] (const ScalePoint& p) { return p.value == std::round (p.value); });
+    static const std::regex index (R"((?::index|lv2core#index>)\s+(\d+))");
+    std::smatch match;
+    return std::regex_search (port, match, index) ? std::optional<unsigned> ((unsigned) std::stoul (match[1].str())) : std::nullopt;
+}
 
-    // Port properties the exporter set stay; the ones the steps call for are added.
-    auto properties = document.objectIris (statement, uri::lv2 + "portProperty");
-    for (const auto* owned : { "default", "minimum", "maximum", "portProperty", "scalePoint" })
-        document.removeEntries (statement, uri::lv2 + owned);
-    document.removeEntries (statement, uri::units + "unit");
+std::string portSymbolIn (const std::string& port)
+{
+    static const std::regex symbol (R"((?::symbol|lv2core#symbol>)\s+"([^"]*)\")");
+    std::smatch match;
+    return std::regex_search (port, match, symbol) ? match[1].str() : std::string();
+}
 
-    const auto add = [&] (const std::string& predicate, std::vector<std::string> objects)
+// One parameter as an input control port, written as the exporter writes its own ports.
+std::string controlPort (const TurtleDocument& document, const ParameterFacts& facts, unsigned index)
+{
+    const auto integer = isInteger (facts);
+    std::string text = "[\n\t\ta " + document.compact (uri::lv2 + "InputPort") + " , " + document.compact (uri::lv2 + "ControlPort") + " ;\n";
+    const auto add = [&] (const std::string& predicate, const std::string& object)
     {
-        statement.entries.push_back ({ document.compact (predicate), std::move (objects), {} });
+        text += "\t\t" + document.compact (predicate) + " " + object + " ;\n";
     };
 
-    add (uri::lv2 + "default", { turtleNumber (facts.defaultValue, integer) });
-    add (uri::lv2 + "minimum", { turtleNumber (facts.minimum, integer) });
-    add (uri::lv2 + "maximum", { turtleNumber (facts.maximum, integer) });
+    add (uri::lv2 + "index", std::to_string (index));
+    add (uri::lv2 + "symbol", quoted (facts.symbol));
+    add (uri::lv2 + "name", quoted (facts.name));
+    add (uri::lv2 + "default", turtleNumber (facts.defaultValue, integer));
+    add (uri::lv2 + "minimum", turtleNumber (facts.minimum, integer));
+    add (uri::lv2 + "maximum", turtleNumber (facts.maximum, integer));
     if (! facts.unit.empty())
-        add (uri::units + "unit", { document.compact (facts.unit) });
+        add (uri::units + "unit", document.compact (facts.unit));
 
-    if (stepped)
-        addUnique (properties, uri::lv2 + "enumeration");
-    if (integer)
-        addUnique (properties, uri::lv2 + "integer");
+    // A switch is an enumeration too, so that hosts offer its steps by their names.
+    std::vector<std::string> properties;
+    if (! facts.steps.empty())
+        properties.push_back (uri::lv2 + "enumeration");
     if (facts.toggle)
-        addUnique (properties, uri::lv2 + "toggled");
+        properties.push_back (uri::lv2 + "toggled");
+    if (integer)
+        properties.push_back (uri::lv2 + "integer");
+    if (facts.logarithmic)
+        properties.push_back (uri::portProps + "logarithmic");
     if (! properties.empty())
     {
-        std::vector<std::string> written;
+        std::string list;
         for (const auto& property : properties)
-            written.push_back (document.compact (property));
-        add (uri::lv2 + "portProperty", written);
+            list += (list.empty() ? "" : " , ") + document.compact (property);
+        add (uri::lv2 + "portProperty", list);
     }
 
-    if (stepped)
+    if (! facts.steps.empty())
     {
-        std::vector<std::string> points;
+        std::string points;
         for (const auto& step : facts.steps)
-            points.push_back ("[\n\t\t" + document.compact (uri::rdfs + "label") + " " + quoted (step.label) + " ;\n\t\t"
-                              + document.compact (uri::rdf + "value") + " " + turtleNumber (step.value, integer) + " ;\n\t]");
+            points += std::string (points.empty() ? "" : " , ") + "[\n\t\t\t" + document.compact (uri::rdfs + "label") + " "
+                      + quoted (step.label) + " ;\n\t\t\t" + document.compact (uri::rdf + "value") + " "
+                      + turtleNumber (step.value, integer) + " ;\n\t\t]";
         add (uri::lv2 + "scalePoint", points);
     }
 
-    statement.edited = statement.edited || ! sameEntries (before, statement.entries);
+    return text + "\t]";
+}
+
+// The plug-in's ports: the exporter's, then one per parameter.
+void mendPorts (const TurtleDocument& document, Statement& plugin, const PluginFacts& facts)
+{
+    std::set<std::string> parameterSymbols;
+    for (const auto& parameter : facts.parameters)
+        parameterSymbols.insert (parameter.symbol);
+
+    std::vector<std::string> ports;
+    std::set<unsigned> indices;
+    for (const auto& entry : plugin.entries)
+        if (document.expand (entry.predicate) == uri::lv2 + "port")
+            for (const auto& port : entry.objects)
+                if (parameterSymbols.count (portSymbolIn (port)) == 0)
+                {
+                    ports.push_back (port);
+                    if (const auto index = portIndexIn (port))
+                        indices.insert (*index);
+                }
+
+    if (indices.size() != ports.size() || indices.size() != facts.firstPortIndex
+        || (! indices.empty() && *indices.rbegin() != facts.firstPortIndex - 1))
+        throw std::runtime_error ("the exporter's ports are not numbered 0 to " + std::to_string ((int) facts.firstPortIndex - 1)
+                                  + ", where the parameters' ports start at " + std::to_string (facts.firstPortIndex));
+
+    for (size_t i = 0; i < facts.parameters.size(); ++i)
+        ports.push_back (controlPort (document, facts.parameters[i], facts.firstPortIndex + (unsigned) i));
+
+    document.mergeObjects (plugin, uri::lv2 + "port", {});
+    for (auto& entry : plugin.entries)
+        if (document.expand (entry.predicate) == uri::lv2 + "port" && entry.objects != ports)
+        {
+            entry.objects = ports;
+            entry.original.clear();
+        }
 }
 
 } // namespace
@@ -124,18 +179,49 @@ std::string mendPluginDescription (const std::string& text, const PluginFacts& f
     if (plugin == nullptr)
         throw std::runtime_error ("the description has no plug-in <" + facts.uri + ">");
 
+    const auto before = plugin->entries;
     auto classes = facts.classes;
     classes.push_back (uri::lv2 + "Plugin");
-    const auto types = document.objectIris (*plugin, uri::rdf + "type");
     document.mergeObjects (*plugin, uri::rdf + "type", classes);
-    plugin->edited = document.objectIris (*plugin, uri::rdf + "type") != types;
 
+    // The parameters are ports: hosts that list properties as well would show each one twice.
+    for (const auto* list : { "writable", "readable" })
+        document.removeEntries (*plugin, uri::patch + list);
     for (const auto& parameter : facts.parameters)
+        if (auto* property = document.find (parameter.iri))
+            property->removed = true;
+
+    mendPorts (document, *plugin, facts);
+    plugin->edited = ! sameEntries (before, plugin->entries);
+    return document.text();
+}
+
+std::string mendPresets (const std::string& text, const PluginFacts& facts)
+{
+    TurtleDocument document (text);
+
+    for (const auto& preset : facts.presets)
     {
-        auto* statement = document.find (parameter.iri);
+        auto* statement = document.find (preset.uri);
         if (statement == nullptr)
-            throw std::runtime_error ("the description has no parameter <" + parameter.iri + ">");
-        mendParameter (document, *statement, parameter);
+            throw std::runtime_error ("the manifest has no preset <" + preset.uri + ">");
+        if (document.objectIris (*statement, uri::rdfs + "label") != std::vector<std::string> { quoted (preset.label) })
+            throw std::runtime_error ("the manifest's preset <" + preset.uri + "> is not \"" + preset.label + "\"");
+
+        std::vector<std::string> ports;
+        for (const auto& [symbol, value] : preset.values)
+        {
+            const auto parameter = std::find_if (facts.parameters.begin(), facts.parameters.end(),
+                                                 [&, &s = symbol] (const ParameterFacts& p) { return p.symbol == s; });
+            const auto integer = parameter != facts.parameters.end() && isInteger (*parameter);
+            ports.push_back ("[\n\t\t" + document.compact (uri::lv2 + "symbol") + " " + quoted (symbol) + " ;\n\t\t"
+                             + document.compact (uri::presets + "value") + " " + turtleNumber (value, integer) + " ;\n\t]");
+        }
+
+        const auto before = statement->entries;
+        document.removeEntries (*statement, uri::lv2 + "port");
+        statement->entries.push_back ({ document.compact (uri::lv2 + "port"), std::move (ports), {} });
+        statement->edited = statement->edited || ! sameEntries (before, statement->entries);
     }
 
     return document.text();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexil::lv2meta
@@ -11,6 +12,9 @@ namespace uri
     inline const std::string lv2 = "http://lv2plug.in/ns/lv2core#";
     inline const std::string units = "http://lv2plug.in/ns/extensions/units#";
     inline const std::string options = "http://lv2plug.in/ns/ext/options#";
+    inline const std::string patch = "http://lv2plug.in/ns/ext/patch#";
+    inline const std::string portProps = "http://lv2plug.in/ns/ext/port-props#";
+    inline const std::string presets = "http://lv2plug.in/ns/ext/presets#";
     inline const std::string rdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
     inline const std::string rdfs = "http://www.w3.org/2000/01/rdf-schema#";
 }
@@ -24,25 +28,46 @@ struct ScalePoint
 // What a host should read about one parameter, all in the plain values the plug-in takes.
 struct ParameterFacts
 {
-    std::string iri;                       // the parameter's property
+    std::string symbol;                    // the port's symbol: the parameter's id
+    std::string name;                      // as the VST3 shows it
+    std::string iri;                       // the property the exporter describes it as
     double minimum = 0.0, maximum = 1.0, defaultValue = 0.0;
     std::string unit;                      // a unit's IRI, or empty
     bool toggle = false;                   // off or on
+    bool logarithmic = false;              // a control moves it by ratios
     std::vector<ScalePoint> steps;         // every value of a stepped parameter, in order; empty when continuous
+};
+
+// A factory program as the exporter lists it among the presets, and the value of every parameter
+// it sets, by symbol.
+struct PresetFacts
+{
+    std::string uri;
+    std::string label;
+    std::vector<std::pair<std::string, double>> values;
 };
 
 struct PluginFacts
 {
     std::string uri;
     std::vector<std::string> classes;      // class IRIs besides lv2:Plugin
+    unsigned firstPortIndex = 0;           // the parameters' ports follow the exporter's, from here
     std::vector<ParameterFacts> parameters;
+    std::vector<PresetFacts> presets;
 };
 
-// The plug-in description (dsp.ttl) with the classes, and for each parameter its exact range and
-// default, its unit, and for a stepped one its port properties and one scale point per step.
-// What the exporter wrote for these is replaced, everything else is kept, and mending the result
-// again changes nothing. Throws std::runtime_error when the plug-in or a parameter is not described.
+// The plug-in description (dsp.ttl) with the classes, and every parameter as an input control
+// port after the exporter's ports: symbol, name, exact range and default, unit, and the port
+// properties and scale points its steps call for. The parameters' properties the exporter
+// describes are taken out. Everything else is kept, and mending the result again changes
+// nothing. Throws std::runtime_error when the plug-in is not described or its ports do not end
+// just before the first parameter's.
 std::string mendPluginDescription (const std::string& text, const PluginFacts& facts);
+
+// The manifest (manifest.ttl) with every factory program's preset carrying each parameter's value
+// as its port's value, for hosts that apply a preset by its port values. Throws
+// std::runtime_error for a preset the manifest lacks or names otherwise.
+std::string mendPresets (const std::string& text, const PluginFacts& facts);
 
 // The UI description (ui.ttl) with opts:interface listed as extension data, where the LV2 options
 // extension puts it, instead of as a feature.

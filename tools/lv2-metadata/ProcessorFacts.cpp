@@ -1,5 +1,8 @@
 #include "ProcessorFacts.h"
 
+#include "plugin/lv2/ControlPorts.h"
+#include "plugin/lv2/PlainestValue.h"
+
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -54,27 +57,29 @@ std::string unitOf (const juce::RangedAudioParameter& parameter)
     return uri::units + unit->second;
 }
 
-} // namespace
-
-double plainestDefault (const juce::RangedAudioParameter& parameter)
+// The presets the exporter lists, one per program, with the value of every parameter.
+std::vector<PresetFacts> presetFactsOf (juce::AudioProcessor& processor, const juce::String& pluginUri)
 {
-    const auto& range = parameter.getNormalisableRange();
-    const auto normalised = parameter.getDefaultValue();
-    const auto plain = (double) range.convertFrom0to1 (normalised);
-
-    for (int places = 0; places <= 6; ++places)
+    std::vector<PresetFacts> presets;
+    for (int program = 0; program < processor.getNumPrograms(); ++program)
     {
-        const auto scale = std::pow (10.0, places);
-        const auto candidate = std::round (plain * scale) / scale;
-        if (candidate >= range.start && candidate <= range.end && range.convertTo0to1 ((float) candidate) == normalised)
-            return candidate;
+        processor.setCurrentProgram (program);
+        PresetFacts preset { (pluginUri + ":preset" + juce::String (program + 1)).toStdString(),
+                             processor.getProgramName (program).toStdString(), {} };
+        for (const auto* parameter : processor.getParameters())
+            if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+                preset.values.emplace_back (ranged->getParameterID().toStdString(),
+                                            corvane::lv2::plainestValue (*ranged, ranged->getValue()));
+        presets.push_back (std::move (preset));
     }
-    return plain;
+    return presets;
 }
 
-PluginFacts pluginFactsOf (const juce::AudioProcessor& processor, const juce::String& pluginUri, const juce::String& vst3Categories)
+} // namespace
+
+PluginFacts pluginFactsOf (juce::AudioProcessor& processor, const juce::String& pluginUri, const juce::String& vst3Categories)
 {
-    PluginFacts facts { pluginUri.toStdString(), lv2ClassesOf (vst3Categories), {} };
+    PluginFacts facts { pluginUri.toStdString(), lv2ClassesOf (vst3Categories), corvane::lv2::ControlPorts::firstIndex, {}, {} };
 
     for (const auto* parameter : processor.getParameters())
     {
@@ -89,10 +94,14 @@ PluginFacts pluginFactsOf (const juce::AudioProcessor& processor, const juce::St
 
         const auto& range = ranged->getNormalisableRange();
         ParameterFacts described;
+        described.symbol = id.toStdString();
+        described.name = ranged->getName (1024).toStdString();
         described.iri = (pluginUri + ":" + id).toStdString();
         described.minimum = range.start;
         described.maximum = range.end;
         described.toggle = ranged->isBoolean();
+        // A skewed range over positive values is one a knob turns through by ratios.
+        described.logarithmic = range.skew != 1.0f && range.start > 0.0f;
 
         // The exporter lists the steps of a parameter with up to a thousand of them.
         const auto numSteps = ranged->getNumSteps();
@@ -108,13 +117,14 @@ PluginFacts pluginFactsOf (const juce::AudioProcessor& processor, const juce::St
         }
         else
         {
-            described.defaultValue = plainestDefault (*ranged);
+            described.defaultValue = corvane::lv2::plainestValue (*ranged, ranged->getDefaultValue());
             described.unit = unitOf (*ranged);
         }
 
         facts.parameters.push_back (std::move (described));
     }
 
+    facts.presets = presetFactsOf (processor, pluginUri);
     return facts;
 }
 

@@ -189,6 +189,14 @@ std::string TurtleDocument::text() const
     for (const auto& statement : triples)
     {
         out += original.substr (at, statement.begin - at);
+        if (statement.removed)
+        {
+            at = statement.end;
+            while (at < original.size() && isSpace (original[at]))
+                ++at;
+            continue;
+        }
+
         if (statement.edited)
         {
             out += statement.subject;

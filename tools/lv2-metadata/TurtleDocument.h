@@ -28,6 +28,7 @@ public:
         std::string subject;               // as written
         std::vector<Entry> entries;
         bool edited = false;               // written anew from subject and entries
+        bool removed = false;              // left out, with the white space after it
     };
 
     // The IRI a term stands for: <iri>, prefix:name or "a"; the term itself when it is none of
