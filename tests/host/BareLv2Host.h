@@ -143,6 +143,12 @@ public:
         return state;
     }
 
+    // A state from the Turtle text a host saved it as.
+    State stateFromString (const juce::String& text)
+    {
+        return State (lilv_state_new_from_string (&world, &uridMap, text.toRawUTF8()));
+    }
+
     // Restores the plug-in's part of a state; with its ports, lilv sets them after it.
     void restoreState (const LilvState& state, bool thenPorts)
     {
@@ -158,10 +164,9 @@ public:
     // The plug-in's own parameter values, by id, as its saved state holds them.
     std::map<juce::String, double> pluginValues()
     {
-        std::map<juce::String, double> values;
         const auto* stateInterface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
         if (stateInterface == nullptr)
-            return values;
+            return {};
 
         struct Capture { BareLv2Host& host; std::string text; } capture { *this, {} };
         stateInterface->save (lilv_instance_get_handle (instance),
@@ -174,12 +179,28 @@ public:
             },
             &capture, LV2_STATE_IS_POD, featurePointers.data());
 
+        return valuesInChunk (capture.text);
+    }
+
+    // The parameter values, by id, of the plug-in's chunk in the text JUCE's client stores it as.
+    static std::map<juce::String, double> valuesInChunk (const juce::String& storedText)
+    {
+        std::map<juce::String, double> values;
         juce::MemoryBlock chunk;
-        chunk.fromBase64Encoding (capture.text);
+        chunk.fromBase64Encoding (storedText);
         if (const auto tree = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()))
             for (auto* param : tree->getChildWithTagNameIterator ("PARAM"))
                 values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
         return values;
+    }
+
+    // Leaves a control port unconnected, as a host may where the port says it is optional.
+    void disconnect (const std::string& symbol)
+    {
+        auto* node = lilv_new_string (&world, symbol.c_str());
+        if (const auto* port = lilv_plugin_get_port_by_symbol (&plugin, node))
+            lilv_instance_connect_port (instance, lilv_port_get_index (&plugin, port), nullptr);
+        lilv_node_free (node);
     }
 
     // A control input port's value, as the host holds it; every one starts at the default the

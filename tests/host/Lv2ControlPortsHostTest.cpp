@@ -206,6 +206,61 @@ TEST_F (Lv2Ports, PresetsGiveTheirProgramsByPortValuesAlone)
     }
 }
 
+// A state as 1.0.0's LV2 saved it through lilv, made with that release's bundle (the factory
+// program of preset 11, then Feedback 77.5 % and Time 812 ms sent as patch:Set messages): the
+// plug-in's chunk, and the only two control ports that release had.
+const char* const stateSavedBy100 =
+    "<urn:vostrande:vexil:saved-by-1.0.0>\n"
+    "\ta pset:Preset ;\n"
+    "\tlv2:appliesTo <https://vostrande.audio/plugins/vexil> ;\n"
+    "\tlv2:port [\n"
+    "\t\tlv2:symbol \"enabled\" ;\n"
+    "\t\tpset:value 1.0\n"
+    "\t] , [\n"
+    "\t\tlv2:symbol \"freeWheeling\" ;\n"
+    "\t\tpset:value 0.0\n"
+    "\t] ;\n"
+    "\tstate:state [\n"
+    "\t\t<https://vostrande.audio/plugins/vexil:StateString> \""
+    "851.VMjLgnz....O+fWarAhckI2bo8la8HRLt.iHfTlai8FYo41Y8HRUTYTK3HxO9.BOPEjTA0zTfHWXtQ1asETauUmaz0iH"
+    "v3xLh.BbxU1bkQWOhDCLh.BbxU1bkQmSg0VY8HBQuQGckQFHDIWZlQmH9vCTAIUPMARZj0iHgcVYh.hcgwVck0iHv3BLh7hO"
+    "7.UPRETSfjFY8HBYoYWZyk1atIBH1EFa0UVOhDCMt.iHu3COPEjTA0DHoQVOhXVXjUlHfXWXrUWY8HhLv3BLh7hO7.UPRETS"
+    "fjFY8HhYkUFYhE1XqIBH1EFa0UVOhbyMtTiHu3COPEjTA0DHoQVOhXFaoAmHfXWXrUWY8HBLt.iHu3COPEjTA0DHoQVOhXFa"
+    "0QGckImHfXWXrUWY8HhLx3BLh7hO7.UPRETSfjFY8HhYxUVY5UlHfXWXrUWY8HBLt.iHu3COPEjTA0DHoQVOhfVZmg1P0QmH"
+    "fXWXrUWY8HRM0.CLt.CLvjyM1TiMxTiHu3COPEjTA0DHoQVOhv1a2MTczIBH1EFa0UVOhDSL43RN4jSN3PyMzDiLw.SNh7hO"
+    "7.UPRETSfjFY8HRaogmHfXWXrUWY8HxL33BLh7hO7.UPRETSfjFY8Hxa0QGb0QmHfXWXrUWY8HRKw3RNvbyLzfiMyHCNwHSM"
+    "k0hMh7hO7.UPRETSfjFY8HBbo41YA01a04Fch.hcgwVck0iHyTiKvHxK9vCTAIUPMARZj0iHvklamMUZjUlHfXWXrUWY8HBL"
+    "t.iHu3COPEjTA0DHoQVOhHWXzUlHfXWXrUWY8HRLx3BLh7hO7.UPRETSfjFY8HxbgQWcxEFco8lah.hcgwVck0iHz.iKvHxK"
+    "9vCTAIUPMARZj0iHygVclYFakIBH1EFa0UVOh.iKvHxK9vCTAIUPMARZj0iHykmaiIBH1EFa0UVOhDiKvHxK9vCTAIUPMARZ"
+    "j0iHzkVakIBH1EFa0UVOhfSLx3BLv.SL3LSLvTCM1fCNh7hO7.UPRETSfjFY8HBcu4VYh.hcgwVck0iHv3BLh7hO7.UPRETS"
+    "fjFY8HxcucmHfXWXrUWY8HxLv3BLv.CLvDSNvbyLzfiMyHxK9vSQXQkTA8hO7XUPRk0K9vyKPEjTA0zT9.."
+    "\"\n"
+    "\t] .\n";
+
+
+TEST_F (Lv2Ports, AStateSavedBy100LoadsWithItsSettings)
+{
+    const juce::String text (stateSavedBy100);
+    const auto saved = BareLv2Host::valuesInChunk (text.fromFirstOccurrenceOf ("StateString> \"", false, false)
+                                                       .upToFirstOccurrenceOf ("\"", false, false));
+    ASSERT_EQ (saved.size(), (size_t) corvane::numParameters);
+    EXPECT_NEAR (saved.at ("time"), 812.0, 1.0e-3);
+    EXPECT_NEAR (saved.at ("feedback"), 77.5, 1.0e-4);
+
+    for (const auto played : { false, true })
+    {
+        auto host = newHost();
+        if (played)
+            host->run (blockSize);
+        const auto state = host->stateFromString (text);
+        ASSERT_NE (state, nullptr);
+        host->restoreState (*state, true);
+        for (int block = 0; block < 3; ++block)
+            host->run (blockSize);
+        expectValues (host->pluginValues(), saved, played ? "into an instance that has played" : "into a new instance");
+    }
+}
+
 // A program or a state put in while the UI is open reaches the host's ports through the UI: every
 // value the host lacks, each inside a touch; what the host then writes back changes nothing.
 TEST_F (Lv2Ports, ChangesInsideThePluginReachTheHostsPorts)

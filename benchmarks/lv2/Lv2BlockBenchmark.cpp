@@ -1,0 +1,171 @@
+// What the LV2 module's control ports cost a host per block, at 48 kHz in blocks of 512 through
+// lilv, as ratios to the same module with its control ports left unconnected (the client's block
+// as it was before the ports, with one call more): the 20 ports connected and left as they are,
+// and all 20 moved by the host every block. `--blocks=<unconnected|unchanged|moved>:<N>` instead
+// runs N blocks of one case and nothing else, for instruction counts under callgrind.
+
+#include "host/BareLv2Host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace
+{
+
+using vexil::test::BareLv2Host;
+using vexil::test::BuiltLv2Bundle;
+
+constexpr int blockSize = 512;
+
+const BuiltLv2Bundle& bundle()
+{
+    static const BuiltLv2Bundle built (juce::File (VEXIL_BENCHMARK_LV2_PATH), "https://vostrande.audio/plugins/vexil");
+    return built;
+}
+
+enum class Ports { unconnected, unchanged, movedEveryBlock };
+
+// A host running the module, its ports in one of the measured situations.
+class HostCase
+{
+public:
+    explicit HostCase (Ports portsToUse) : ports (portsToUse)
+    {
+        if (ports == Ports::unconnected)
+            for (const auto& symbol : host.controlSymbols())
+                if (symbol != "freeWheeling" && symbol != "enabled")
+                    host.disconnect (symbol);
+
+        juce::Random random (7);
+        for (const auto* port : { "audio_in_1", "audio_in_2" })
+            for (auto& sample : host.audio (port))
+                sample = random.nextFloat() * 0.5f - 0.25f;
+        for (int i = 0; i < 50; ++i) // a tape with sound on it
+            host.run (blockSize);
+    }
+
+    bool hasInstance() const noexcept { return host.hasInstance(); }
+
+    void block()
+    {
+        if (ports == Ports::movedEveryBlock)
+        {
+            step = step == 0.0f ? 1.0f : 0.0f;
+            host.control ("time") = 350.0f + step;
+            for (const auto* id : { "feedback", "pingAmount", "wow", "flutter", "saturation", "fade", "mix", "age" })
+                host.control (id) = 30.0f + step;
+            host.control ("lowCut") = 80.0f + step;
+            host.control ("highCut") = 8000.0f + step;
+            host.control ("output") = -1.0f - step;
+            host.control ("tone") = 10.0f + step;
+            host.control ("division") = 12.0f + step;
+            host.control ("rate") = 10.0f + step;
+        }
+        host.run (blockSize);
+    }
+
+private:
+    Ports ports;
+    BareLv2Host host { *bundle().plugin, *bundle().world };
+    float step = 0.0f;
+};
+
+void lv2Block (benchmark::State& state, Ports ports)
+{
+    if (bundle().plugin == nullptr)
+    {
+        state.SkipWithError ("no plug-in in the bundle");
+        return;
+    }
+
+    HostCase c (ports);
+    for (auto _ : state)
+    {
+        c.block();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+const char* const reference = "Lv2Block/ControlPortsUnconnected";
+BENCHMARK_CAPTURE (lv2Block, unconnected, Ports::unconnected)->Name (reference)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (lv2Block, unchanged, Ports::unchanged)->Name ("Lv2Block/ControlPortsUnchanged")->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (lv2Block, moved, Ports::movedEveryBlock)->Name ("Lv2Block/ControlPortsAllMovedEveryBlock")->Unit (benchmark::kMicrosecond);
+
+// Shows every run as usual, then each case's CPU time per block as a ratio to the reference: the
+// median when the run is repeated (--benchmark_repetitions).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+        {
+            const auto name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                median[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                single[name] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void printRatios()
+    {
+        for (const auto& [name, time] : median)
+            single[name] = time;
+        const auto floor = single.find (reference);
+        if (floor == single.end() || floor->second <= 0.0)
+            return;
+        std::printf ("\nCPU time per block of %d samples%s, ratio to %s:\n", blockSize,
+                     median.empty() ? "" : " (median of the repetitions)", reference);
+        for (const auto& [name, time] : single)
+            std::printf ("  %-42s %8.2f us  %6.4f x\n", name.c_str(), time, time / floor->second);
+    }
+
+private:
+    std::map<std::string, double> single, median;
+};
+
+// `--blocks=<case>:<N>`: N blocks of one case, nothing else.
+bool runBlocksOnly (int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (! arg.startsWith ("--blocks="))
+            continue;
+
+        const auto name = arg.fromFirstOccurrenceOf ("=", false, false).upToFirstOccurrenceOf (":", false, false);
+        const auto count = arg.fromLastOccurrenceOf (":", false, false).getIntValue();
+        const std::map<juce::String, Ports> cases { { "unconnected", Ports::unconnected }, { "unchanged", Ports::unchanged },
+                                                    { "moved", Ports::movedEveryBlock } };
+        if (cases.count (name) == 0 || bundle().plugin == nullptr)
+        {
+            std::fprintf (stderr, "--blocks=<unconnected|unchanged|moved>:<N>\n");
+            std::exit (2);
+        }
+        HostCase c (cases.at (name));
+        for (int b = 0; b < count; ++b)
+            c.block();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (runBlocksOnly (argc, argv))
+        return 0;
+
+    benchmark::Initialize (&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
