@@ -1,6 +1,7 @@
 #include "ambient/StateChunk.h"
 #include "host/RenderPlayHead.h"
 #include "plugin/CorvaneProcessor.h"
+#include "plugin/lv2/ControlPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,103 @@ TEST_F (ThreadTorture, AudioHostAndMessageThreadsAtOnce)
     EXPECT_GT (hostCalls[0].loads, 0);
     EXPECT_GT (hostCalls[1].loads, 0);
     EXPECT_GT (edits, 0);
+}
+
+// The LV2 module's threads: the audio thread takes the host's ports before each block, writing
+// into them first what the UI told the host (as hosts hand UI writes to their audio thread), and
+// now and then automating them itself; a host thread loads states and programs; the message
+// thread edits and, as the UI's idle call, tells the host what changed.
+TEST_F (ThreadTorture, Lv2ControlPortsBetweenAudioHostAndUiThreads)
+{
+    const auto savedStates = distinctStates();
+    corvane::lv2::ControlPorts ports (processor);
+    std::array<float, corvane::numParameters> hostValues {};
+    std::array<std::atomic<float>, corvane::numParameters> toldValues {};
+    std::array<std::atomic<bool>, corvane::numParameters> told {};
+    for (uint32_t i = 0; i < ports.size(); ++i)
+    {
+        const auto& parameter = *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[(int) i]);
+        hostValues[i] = parameter.convertFrom0to1 (parameter.getValue());
+        ports.connect (corvane::lv2::ControlPorts::firstIndex + i, &hostValues[i]);
+    }
+
+    std::atomic<long> blocks { 0 }, nonFinite { 0 }, hostLoads { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (7);
+        while (running)
+        {
+            for (size_t i = 0; i < told.size(); ++i)
+                if (told[i].exchange (false))
+                    hostValues[i] = toldValues[i];
+            if (random.nextInt (16) == 0)
+            {
+                const auto i = random.nextInt ((int) hostValues.size());
+                const auto& range = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[i])->getNormalisableRange();
+                hostValues[(size_t) i] = range.convertFrom0to1 (random.nextFloat());
+            }
+            ports.takeHostValues();
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+            processor.processBlock (buffer, midi);
+            playHead.advance (blockSize);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        ++nonFinite;
+            ++blocks;
+        }
+    });
+
+    std::thread host ([&]
+    {
+        juce::Random random (8);
+        while (running)
+        {
+            const auto& chunk = savedStates[(size_t) random.nextInt ((int) savedStates.size())];
+            if (random.nextBool())
+                processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            else
+                processor.setCurrentProgram (random.nextInt (processor.getNumPrograms()));
+            ++hostLoads;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    juce::Random random (9);
+    const auto& parameters = processor.getParameters();
+    long writes = 0, touches = 0;
+    runMessageThread (tortureSeconds() / 2.0, [&]
+    {
+        auto* parameter = parameters[random.nextInt (parameters.size())];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (random.nextFloat());
+        parameter->endChangeGesture();
+
+        ports.tellHost ([&] (uint32_t port, float value)
+                        {
+                            const auto i = port - corvane::lv2::ControlPorts::firstIndex;
+                            toldValues[i] = value;
+                            told[i] = true;
+                            ++writes;
+                        },
+                        [&] (uint32_t, bool) { ++touches; });
+    });
+
+    running = false;
+    audio.join();
+    host.join();
+
+    std::cout << "LV2 ports: " << blocks << " blocks, " << hostLoads << " host loads, " << writes << " values told the host, "
+              << touches << " touches" << std::endl;
+    EXPECT_EQ (nonFinite, 0);
+    EXPECT_GT (blocks, 0);
+    EXPECT_GT (hostLoads, 0);
+    EXPECT_GT (writes, 0);
 }
 
 // Two host threads load and save at once, the message thread only delivering what they post:
