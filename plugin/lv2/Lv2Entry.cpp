@@ -8,6 +8,7 @@
 // does, from its size_t fields), so the plug-in failed its validation there. The size is what
 // tells how many bytes the host wrote, so such an option is handed on as the atom:Long it is.
 
+#include "FeatureData.h"
 #include "Lv2Instance.h"
 #include "plugin/PluginEntry.h"
 
@@ -37,14 +38,6 @@ const LV2_Descriptor& juceDescriptor()
 Instance& instanceOf (LV2_Handle handle)
 {
     return *static_cast<Instance*> (handle);
-}
-
-const void* featureData (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        if (std::strcmp ((*feature)->URI, uri) == 0)
-            return (*feature)->data;
-    return nullptr;
 }
 
 // The host's options as they read: every 64-bit body typed atom:Int retyped atom:Long.

@@ -4,6 +4,7 @@
 // host's controls, its automation recording and its saved session follow the editor, Random,
 // programs and restored states.
 
+#include "FeatureData.h"
 #include "Lv2Instance.h"
 
 #include <lv2/core/lv2.h>
@@ -39,14 +40,6 @@ struct UiInstance
 UiInstance& uiOf (LV2UI_Handle handle)
 {
     return *static_cast<UiInstance*> (handle);
-}
-
-const void* featureData (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        if (std::strcmp ((*feature)->URI, uri) == 0)
-            return (*feature)->data;
-    return nullptr;
 }
 
 LV2UI_Handle instantiate (const LV2UI_Descriptor*, const char* pluginUri, const char* bundlePath,

@@ -313,4 +313,29 @@ private:
     std::map<std::string, float> controls;
 };
 
+// Where an impulse on both inputs comes back through the host's instance, and how loud: the loudest
+// sample of the left output after the dry impulse, over `length` samples in blocks of `blockLength`.
+inline std::pair<int, float> echoOfAnImpulse (BareLv2Host& host, int length, int blockLength)
+{
+    int loudest = 0;
+    float level = 0.0f;
+    for (int start = 0; start < length; start += blockLength)
+    {
+        const auto numSamples = std::min (blockLength, length - start);
+        for (const auto* port : { "audio_in_1", "audio_in_2" })
+        {
+            auto& in = host.audio (port);
+            std::fill (in.begin(), in.end(), 0.0f);
+            in[0] = start == 0 ? 1.0f : 0.0f;
+        }
+        host.run (numSamples);
+
+        const auto& out = host.audio ("audio_out_1");
+        for (int i = 0; i < numSamples; ++i)
+            if (start + i > 100 && std::abs (out[(size_t) i]) > level)
+                std::tie (loudest, level) = std::pair (start + i, std::abs (out[(size_t) i]));
+    }
+    return { loudest, level };
+}
+
 } // namespace vexil::test

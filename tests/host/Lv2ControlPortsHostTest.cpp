@@ -47,24 +47,7 @@ protected:
     // Where an impulse comes back, at 48 kHz in blocks of 512.
     static int echoAt (BareLv2Host& host, double seconds)
     {
-        const auto length = (int) (seconds * sampleRate);
-        int loudest = 0;
-        float level = 0.0f;
-        for (int start = 0; start < length; start += blockSize)
-        {
-            for (const auto* port : { "audio_in_1", "audio_in_2" })
-            {
-                auto& in = host.audio (port);
-                std::fill (in.begin(), in.end(), 0.0f);
-                in[0] = start == 0 ? 1.0f : 0.0f;
-            }
-            host.run (blockSize);
-            const auto& out = host.audio ("audio_out_1");
-            for (int i = 0; i < blockSize; ++i)
-                if (start + i > 100 && std::abs (out[(size_t) i]) > level)
-                    std::tie (loudest, level) = std::pair (start + i, std::abs (out[(size_t) i]));
-        }
-        return loudest;
+        return echoOfAnImpulse (host, (int) (seconds * sampleRate), blockSize).first;
     }
 
     BuiltLv2Bundle bundle { juce::File (VEXIL_TEST_LV2_PATH), pluginUri };

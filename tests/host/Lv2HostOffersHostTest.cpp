@@ -33,27 +33,8 @@ TEST (Lv2HostOffers, EachFormOfBlockLengthsGivesAnInstanceThatEchoes)
         BareLv2Host host (*bundle.plugin, *bundle.world, offer);
         ASSERT_TRUE (host.hasInstance()) << "the plug-in refused the offer";
 
-        const auto length = (int) (0.5 * offer.sampleRate);
         const auto blockLength = (int) std::min<int64_t> (offer.maxBlockLength, BareLv2Host::maxRunLength);
-        int loudest = 0;
-        float loudestLevel = 0.0f;
-        for (int start = 0; start < length; start += blockLength)
-        {
-            const auto numSamples = std::min (blockLength, length - start);
-            for (const auto* port : { "audio_in_1", "audio_in_2" })
-            {
-                auto& in = host.audio (port);
-                std::fill (in.begin(), in.end(), 0.0f);
-                in[0] = start == 0 ? 1.0f : 0.0f;
-            }
-            host.run (numSamples);
-
-            // The echo, not the dry impulse at the start.
-            const auto& out = host.audio ("audio_out_1");
-            for (int i = 0; i < numSamples; ++i)
-                if (start + i > 100 && std::abs (out[(size_t) i]) > loudestLevel)
-                    std::tie (loudest, loudestLevel) = std::pair (start + i, std::abs (out[(size_t) i]));
-        }
+        const auto [loudest, loudestLevel] = echoOfAnImpulse (host, (int) (0.5 * offer.sampleRate), blockLength);
 
         const auto expected = 0.375 * offer.sampleRate;
         std::cout << offer.host << " (" << offer.sampleRate << " Hz, blocks of up to " << offer.maxBlockLength

@@ -112,8 +112,26 @@ protected:
         return states;
     }
 
+    // One block of noise through the processor on the calling (audio) thread, counting what
+    // comes out that is not a number.
+    void playNoise (juce::Random& random, std::atomic<long>& nonFinite)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                audioBuffer.setSample (channel, i, random.nextFloat() - 0.5f);
+
+        processor.processBlock (audioBuffer, midi);
+        playHead.advance (blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                if (! std::isfinite (audioBuffer.getSample (channel, i)))
+                    ++nonFinite;
+    }
+
     corvane::CorvaneProcessor processor;
     RenderPlayHead playHead { { 120.0, true, 0.0 }, 48000.0 };
+    juce::AudioBuffer<float> audioBuffer { 2, blockSize };
+    juce::MidiBuffer midi;
     NotificationWatch watch;
     std::atomic<bool> running { true };
 };
@@ -127,21 +145,10 @@ TEST_F (ThreadTorture, AudioHostAndMessageThreadsAtOnce)
 
     std::thread audio ([&]
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
         juce::Random random (1);
         while (running)
         {
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
-
-            processor.processBlock (buffer, midi);
-            playHead.advance (blockSize);
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        ++nonFinite;
+            playNoise (random, nonFinite);
             ++blocks;
         }
     });
@@ -238,8 +245,6 @@ TEST_F (ThreadTorture, Lv2ControlPortsBetweenAudioHostAndUiThreads)
     std::atomic<long> blocks { 0 }, nonFinite { 0 }, hostLoads { 0 };
     std::thread audio ([&]
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
         juce::Random random (7);
         while (running)
         {
@@ -253,16 +258,7 @@ TEST_F (ThreadTorture, Lv2ControlPortsBetweenAudioHostAndUiThreads)
                 hostValues[(size_t) i] = range.convertFrom0to1 (random.nextFloat());
             }
             ports.takeHostValues();
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (channel, i, random.nextFloat() - 0.5f);
-            processor.processBlock (buffer, midi);
-            playHead.advance (blockSize);
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        ++nonFinite;
+            playNoise (random, nonFinite);
             ++blocks;
         }
     });
