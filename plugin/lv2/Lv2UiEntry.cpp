@@ -52,7 +52,7 @@ LV2UI_Handle instantiate (const LV2UI_Descriptor*, const char* pluginUri, const 
         return juce.instantiate (&juce, pluginUri, bundlePath, write, controller, widget, features); // it says no
 
     // JUCE's editor client reaches into JUCE's own instance.
-    const LV2_Feature juceInstance { LV2_INSTANCE_ACCESS_URI, plugin->juce };
+    const LV2_Feature juceInstance { LV2_INSTANCE_ACCESS_URI, plugin->getClientInstance() };
     std::vector<const LV2_Feature*> offered;
     for (auto* const* feature = features; *feature != nullptr; ++feature)
         offered.push_back (std::strcmp ((*feature)->URI, LV2_INSTANCE_ACCESS_URI) == 0 ? &juceInstance : *feature);
@@ -64,7 +64,7 @@ LV2UI_Handle instantiate (const LV2UI_Descriptor*, const char* pluginUri, const 
 
     // The host's controls may not know what the plug-in holds (a state restored while no UI was
     // open): the first idle call tells it every value it lacks.
-    plugin->controls->checkEveryValue();
+    plugin->getControlPorts().checkEveryValue();
     return new UiInstance { juceUi, *plugin, write, controller, static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch)) };
 }
 
@@ -92,7 +92,7 @@ int idle (LV2UI_Handle handle)
     auto& ui = uiOf (handle);
     const auto result = juceInterface<LV2UI_Idle_Interface> (LV2_UI__idleInterface)->idle (ui.juce);
 
-    ui.plugin.controls->tellHost (
+    ui.plugin.getControlPorts().tellHost (
         [&ui] (uint32_t port, float value) { ui.write (ui.controller, port, sizeof (float), 0, &value); },
         [&ui] (uint32_t port, bool grabbed)
         {

@@ -9,6 +9,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
+#include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -36,10 +37,17 @@ struct Lv2HostOffer
     const char* blockLengthType; // the atom type the options name
     uint32_t blockLengthSize;    // the size they give, in bytes
     std::vector<const char*> moreFeatures; // offered without data
+    bool offersFeatures = true;            // false: no features at all, not even the URID map
+    bool connectsSequences = true;         // false: only the audio and control ports
 };
 
 // A host that sends its block lengths as 32-bit atom:Int values.
 inline const Lv2HostOffer plainLv2Host { "plain LV2 host", 48000.0, 512, LV2_ATOM__Int, 4, {} };
+
+// A command-line host as ecasound and lilv's own tools are: no features, only the audio and control
+// ports connected, and blocks as long as it reads at a time (here 8192 frames, which it states
+// nowhere).
+inline const Lv2HostOffer commandLineHost { "command-line host", 44100.0, 8192, LV2_ATOM__Int, 4, {}, false, false };
 
 // Audacity 3.2's plug-in validation: its size_t block lengths typed atom:Int with a 64-bit body,
 // a million samples at most, and the features it lists for every plug-in (all without data, but
@@ -96,7 +104,7 @@ public:
             featurePointers.push_back (&feature);
         featurePointers.push_back (nullptr);
 
-        instance = lilv_plugin_instantiate (&plugin, offer.sampleRate, featurePointers.data());
+        instance = lilv_plugin_instantiate (&plugin, offer.sampleRate, offer.offersFeatures ? featurePointers.data() : nullptr);
         if (instance != nullptr)
             connectPorts();
     }
@@ -218,6 +226,17 @@ public:
     LilvInstance* getInstance() const noexcept { return instance; }
     LV2_URID_Map* getMap() noexcept { return &uridMap; }
 
+    // How many patch:Set messages the plug-in wrote in the last block.
+    int patchSetsSent()
+    {
+        int sets = 0;
+        LV2_ATOM_SEQUENCE_FOREACH (&output(), event)
+            if (event->body.type == map (LV2_ATOM__Object)
+                && reinterpret_cast<const LV2_Atom_Object*> (&event->body)->body.otype == map (LV2_PATCH__Set))
+                ++sets;
+        return sets;
+    }
+
     // The audio buffers by port symbol ("audio_in_1", "audio_out_2", ...), maxRunLength long.
     std::vector<float>& audio (const std::string& symbol) { return audioBuffers.at (symbol); }
 
@@ -241,9 +260,9 @@ private:
             if (symbol.rfind ("audio_", 0) == 0)
                 data = audioBuffers.emplace (symbol, std::vector<float> (maxRunLength, 0.0f)).first->second.data();
             else if (symbol == "in")
-                data = &input;
+                data = offer.connectsSequences ? &input : nullptr;
             else if (symbol == "out")
-                data = &output();
+                data = offer.connectsSequences ? &output() : nullptr;
             else if (symbol == "latency")
                 data = &latency;
             else

@@ -111,6 +111,7 @@ TEST_F (Lv2Ports, EachValueTheHostSetsIsTheParametersAndIsHeard)
         host->control (id) = value;
     host->run (blockSize);
     expectValues (host->pluginValues(), asValues (settings), "after one block");
+    EXPECT_EQ (host->patchSetsSent(), 0) << "the parameters are ports: hosts warn of sets for undeclared properties";
 
     // The sound: an echo command as a host that reads only ports gives it.
     auto echo = newHost();

@@ -14,8 +14,9 @@ namespace
 {
 
 // Hosts state their block lengths in more than one form, and a plug-in that takes none of them
-// gets no instance (Audacity 3.2 then files it as incompatible). Each form must give an instance
-// that plays: an impulse comes back after the default 375 ms.
+// gets no instance (Audacity 3.2 then files it as incompatible); command-line hosts state none,
+// offer no features and connect no sequences. Each must give an instance that plays: an impulse
+// comes back after the default 375 ms.
 TEST (Lv2HostOffers, EachFormOfBlockLengthsGivesAnInstanceThatEchoes)
 {
     const BuiltLv2Bundle bundle (juce::File (VEXIL_TEST_LV2_PATH), "https://vostrande.audio/plugins/vexil");
@@ -25,6 +26,7 @@ TEST (Lv2HostOffers, EachFormOfBlockLengthsGivesAnInstanceThatEchoes)
         plainLv2Host,
         audacity32,
         { "host with 64-bit atom:Long block lengths", 96000.0, 4096, LV2_ATOM__Long, 8, {} },
+        commandLineHost,
     };
 
     for (const auto& offer : offers)

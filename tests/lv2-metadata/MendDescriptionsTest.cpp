@@ -10,8 +10,10 @@ namespace
 {
 
 const std::string prefixes = R"(@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .
+@prefix bufs:  <http://lv2plug.in/ns/ext/buf-size#> .
 @prefix doap:  <http://usefulinc.com/ns/doap#> .
 @prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
+@prefix opts:  <http://lv2plug.in/ns/ext/options#> .
 @prefix patch: <http://lv2plug.in/ns/ext/patch#> .
 @prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .
 @prefix plug:  <https://example.org/fx:> .
@@ -19,6 +21,7 @@ const std::string prefixes = R"(@prefix atom:  <http://lv2plug.in/ns/ext/atom#> 
 @prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
 @prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
 @prefix units: <http://lv2plug.in/ns/extensions/units#> .
+@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .
 
 )";
 
@@ -84,6 +87,10 @@ plug:input_group_1
 <https://example.org/fx>
 	a lv2:Plugin ;
 	doap:name "Fx; a test. plug-in" ;
+	lv2:requiredFeature
+		urid:map ,
+		opts:options ,
+		bufs:boundedBlockLength ;
 	patch:writable
 		plug:gain ,
 		plug:side ,
@@ -99,17 +106,16 @@ plug:input_group_1
 		lv2:index 0 ;
 		lv2:symbol "audio_in_1" ;
 	] , [
-		a lv2:InputPort , lv2:ControlPort ;
-		lv2:designation lv2:enabled ;
-		lv2:symbol "enabled" ;
-		lv2:default 1.0 ;
+		a lv2:InputPort , atom:AtomPort ;
+		atom:bufferType atom:Sequence ;
 		lv2:index 1 ;
+		lv2:symbol "in" ;
 	] .
 )";
 
 PluginFacts facts()
 {
-    PluginFacts f { "https://example.org/fx", { uri::lv2 + "DelayPlugin" }, 2, {}, {} };
+    PluginFacts f { "https://example.org/fx", { uri::lv2 + "DelayPlugin" }, 2, {}, {}, "https://example.org/fx:Program" };
     const auto parameter = [&] (const char* symbol, const char* name, double minimum, double maximum, double defaultValue,
                                 std::string unit, bool toggle, bool logarithmic, std::vector<ScalePoint> steps)
     {
@@ -141,11 +147,6 @@ std::vector<std::string> portsOf (const std::string& text, const std::string& su
     return statement != nullptr ? document.objectIris (*statement, uri::lv2 + "port") : std::vector<std::string> {};
 }
 
-// A blank node's statements, read as a document of their own.
-TurtleDocument blankNode (const std::string& node)
-{
-    return TurtleDocument (prefixes + "<urn:node>\n" + node.substr (1, node.size() - 2) + " .\n");
-}
 
 // A port as a host reads it back from the mended text.
 struct ReadBack
@@ -178,8 +179,8 @@ ReadBack readBack (const std::string& text, const std::string& symbol)
     ReadBack r;
     for (const auto& port : portsOf (text, "https://example.org/fx"))
     {
-        auto document = blankNode (port);
-        const auto& statement = *document.find ("urn:node");
+        const auto document = TurtleDocument (text).blankNode (port);
+        const auto& statement = *document.find (TurtleDocument::blankNodeSubject);
         const auto only = [&] (const std::string& predicate)
         {
             const auto objects = document.objectIris (statement, predicate);
@@ -198,8 +199,8 @@ ReadBack readBack (const std::string& text, const std::string& symbol)
         r.properties = document.objectIris (statement, uri::lv2 + "portProperty");
         for (const auto& point : document.objectIris (statement, uri::lv2 + "scalePoint"))
         {
-            auto pointDocument = blankNode (point);
-            const auto& p = *pointDocument.find ("urn:node");
+            const auto pointDocument = document.blankNode (point);
+            const auto& p = *pointDocument.find (TurtleDocument::blankNodeSubject);
             r.points.emplace_back (pointDocument.objectIris (p, uri::rdfs + "label").at (0),
                                    pointDocument.objectIris (p, uri::rdf + "value").at (0));
         }
@@ -248,16 +249,28 @@ TEST (Lv2MetadataMend, WritesEveryParameterAsAControlPortAfterTheExportersPorts)
     EXPECT_EQ (readBack (mended, "time").properties, (std::vector<std::string> { uri::portProps + "logarithmic" }));
     EXPECT_EQ (readBack (mended, "time").index, "5");
 
-    // The properties are gone, so no host lists a control twice; the exporter's ports and
-    // everything else stay as they were.
+    // The properties are gone, so no host lists a control twice. A host may leave the sequence
+    // unconnected, and needs to offer no feature. The exporter's other ports and everything else
+    // stay as they were.
     EXPECT_EQ (mended.find ("lv2:Parameter"), std::string::npos) << mended;
     EXPECT_EQ (mended.find ("patch:writable"), std::string::npos) << mended;
     EXPECT_EQ (mended.find ("patch:readable"), std::string::npos) << mended;
     EXPECT_EQ (ports[0], portsOf (exported, "https://example.org/fx")[0]);
-    EXPECT_EQ (ports[1], portsOf (exported, "https://example.org/fx")[1]);
+    EXPECT_EQ (ports[1], R"([
+		a lv2:InputPort , atom:AtomPort ;
+		atom:bufferType atom:Sequence ;
+		lv2:index 1 ;
+		lv2:symbol "in" ;
+		lv2:portProperty lv2:connectionOptional ;
+	])");
+    TurtleDocument document (mended);
+    const auto& plugin = *document.find ("https://example.org/fx");
+    EXPECT_TRUE (document.objectIris (plugin, uri::lv2 + "requiredFeature").empty());
+    EXPECT_EQ (document.objectIris (plugin, uri::lv2 + "optionalFeature"),
+               (std::vector<std::string> { uri::urid + "map", uri::options + "options", uri::bufSize + "boundedBlockLength" }));
     EXPECT_EQ (mended.substr (0, mended.find ("plug:input_group_1")), prefixes);
     EXPECT_NE (mended.find ("\n# The plug-in itself.\n"), std::string::npos);
-    EXPECT_NE (statementAbout (mended, "https://example.org/fx").find ("\ta lv2:Plugin , lv2:DelayPlugin ;\n\tdoap:name"),
+    EXPECT_NE (statementAbout (mended, "https://example.org/fx").find ("\ta lv2:Plugin , lv2:DelayPlugin , doap:Project ;\n\tdoap:name"),
                std::string::npos) << mended;
 
     EXPECT_EQ (mendPluginDescription (mended, facts()), mended) << "a second run changes nothing";
@@ -304,7 +317,7 @@ TEST (Lv2MetadataMend, ReadsOtherWaysOfWritingTheSameDescription)
 
     TurtleDocument document (mended);
     EXPECT_EQ (document.objectIris (*document.find ("https://example.org/fx"), uri::rdf + "type"),
-               (std::vector<std::string> { uri::lv2 + "Plugin", uri::lv2 + "DelayPlugin" }));
+               (std::vector<std::string> { uri::lv2 + "Plugin", uri::lv2 + "DelayPlugin", uri::doap + "Project" }));
     EXPECT_EQ (mendPluginDescription (mended, facts()), mended);
 }
 
@@ -373,6 +386,14 @@ TEST (Lv2MetadataMend, PresetsCarryTheirProgramsPortValues)
 		pset:value 8000.0 ;
 	] .)");
     EXPECT_EQ (portsOf (mended, "https://example.org/fx:preset1").size(), 4u);
+
+    // The key of the program number the presets' state holds, for hosts and validators that
+    // look up every property a preset uses.
+    EXPECT_EQ (statementAbout (mended, "https://example.org/fx:Program"), R"(<https://example.org/fx:Program>
+	a <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;
+	rdfs:label "Program" ;
+	rdfs:comment "The factory program a preset loads, by its number in the program list (0 is Init)." ;
+	rdfs:range xsd:int .)");
     EXPECT_EQ (statementAbout (mended, "https://example.org/fx"), statementAbout (manifest, "https://example.org/fx"));
     EXPECT_EQ (mendPresets (mended, facts()), mended) << "a second run changes nothing";
 
@@ -393,6 +414,7 @@ TEST (Lv2MetadataMend, UiListsTheOptionsInterfaceAsExtensionDataOnly)
 <https://example.org/fx:UI>
 	lv2:extensionData
 		ui:idleInterface ,
+		ui:noUserResize ,
 		ui:resize ;
 
 	lv2:optionalFeature

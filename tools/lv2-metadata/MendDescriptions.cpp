@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <regex>
@@ -116,6 +117,31 @@ std::string controlPort (const TurtleDocument& document, const ParameterFacts& f
     return text + "\t]";
 }
 
+// A port of the exporter's, as a host may leave it unconnected where it is a sequence: the
+// module then gives the client one of its own, so hosts that connect audio and control ports
+// alone (ecasound, lilv's command-line tools) can run it.
+std::string optionalIfSequence (const TurtleDocument& document, const std::string& port)
+{
+    const auto node = document.blankNode (port);
+    const auto& statement = *node.find (TurtleDocument::blankNodeSubject);
+    const auto has = [&] (const std::string& predicate, const std::string& iri)
+    {
+        const auto objects = node.objectIris (statement, predicate);
+        return std::find (objects.begin(), objects.end(), iri) != objects.end();
+    };
+
+    if (! has (uri::rdf + "type", uri::atom + "AtomPort") || has (uri::lv2 + "portProperty", uri::lv2 + "connectionOptional"))
+        return port;
+
+    auto text = port.substr (0, port.rfind (']'));
+    while (! text.empty() && std::isspace ((unsigned char) text.back()))
+        text.pop_back();
+    if (! text.empty() && text.back() != ';')
+        text += " ;";
+    return text + "\n\t\t" + document.compact (uri::lv2 + "portProperty") + " " + document.compact (uri::lv2 + "connectionOptional")
+           + " ;\n\t]";
+}
+
 // The plug-in's ports: the exporter's, then one per parameter.
 void mendPorts (const TurtleDocument& document, Statement& plugin, const PluginFacts& facts)
 {
@@ -130,7 +156,7 @@ void mendPorts (const TurtleDocument& document, Statement& plugin, const PluginF
             for (const auto& port : entry.objects)
                 if (parameterSymbols.count (portSymbolIn (port)) == 0)
                 {
-                    ports.push_back (port);
+                    ports.push_back (optionalIfSequence (document, port));
                     if (const auto index = portIndexIn (port))
                         indices.insert (*index);
                 }
@@ -182,7 +208,12 @@ std::string mendPluginDescription (const std::string& text, const PluginFacts& f
     const auto before = plugin->entries;
     auto classes = facts.classes;
     classes.push_back (uri::lv2 + "Plugin");
+    classes.push_back (uri::doap + "Project");
     document.mergeObjects (*plugin, uri::rdf + "type", classes);
+
+    for (const auto& feature : { uri::urid + "map", uri::options + "options", uri::bufSize + "boundedBlockLength" })
+        if (document.removeObject (*plugin, uri::lv2 + "requiredFeature", feature))
+            document.mergeObjects (*plugin, uri::lv2 + "optionalFeature", { feature });
 
     // The parameters are ports: hosts that list properties as well would show each one twice.
     for (const auto* list : { "writable", "readable" })
@@ -224,7 +255,17 @@ std::string mendPresets (const std::string& text, const PluginFacts& facts)
         statement->edited = statement->edited || ! sameEntries (before, statement->entries);
     }
 
-    return document.text();
+    auto mended = document.text();
+    if (! facts.programProperty.empty() && document.find (facts.programProperty) == nullptr)
+    {
+        while (! mended.empty() && std::isspace ((unsigned char) mended.back()))
+            mended.pop_back();
+        mended += "\n\n" + document.compact (facts.programProperty) + "\n\ta " + document.compact (uri::rdf + "Property") + " ;\n\t"
+                + document.compact (uri::rdfs + "label") + " \"Program\" ;\n\t" + document.compact (uri::rdfs + "comment")
+                + " \"The factory program a preset loads, by its number in the program list (0 is Init).\" ;\n\t"
+                + document.compact (uri::rdfs + "range") + " " + document.compact (uri::xsd + "int") + " .\n";
+    }
+    return mended;
 }
 
 std::string mendUiDescription (const std::string& text)
@@ -244,6 +285,8 @@ std::string mendUiDescription (const std::string& text)
             document.mergeObjects (statement, uri::lv2 + "extensionData", { optionsInterface });
             statement.edited = true;
         }
+        if (document.removeObject (statement, uri::lv2 + "extensionData", uri::ui + "noUserResize"))
+            statement.edited = true;
     }
 
     return document.text();

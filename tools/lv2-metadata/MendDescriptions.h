@@ -9,6 +9,9 @@ namespace vexil::lv2meta
 
 namespace uri
 {
+    inline const std::string atom = "http://lv2plug.in/ns/ext/atom#";
+    inline const std::string bufSize = "http://lv2plug.in/ns/ext/buf-size#";
+    inline const std::string doap = "http://usefulinc.com/ns/doap#";
     inline const std::string lv2 = "http://lv2plug.in/ns/lv2core#";
     inline const std::string units = "http://lv2plug.in/ns/extensions/units#";
     inline const std::string options = "http://lv2plug.in/ns/ext/options#";
@@ -17,6 +20,9 @@ namespace uri
     inline const std::string presets = "http://lv2plug.in/ns/ext/presets#";
     inline const std::string rdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
     inline const std::string rdfs = "http://www.w3.org/2000/01/rdf-schema#";
+    inline const std::string ui = "http://lv2plug.in/ns/extensions/ui#";
+    inline const std::string urid = "http://lv2plug.in/ns/ext/urid#";
+    inline const std::string xsd = "http://www.w3.org/2001/XMLSchema#";
 }
 
 struct ScalePoint
@@ -54,23 +60,28 @@ struct PluginFacts
     unsigned firstPortIndex = 0;           // the parameters' ports follow the exporter's, from here
     std::vector<ParameterFacts> parameters;
     std::vector<PresetFacts> presets;
+    std::string programProperty;           // the key of the program number in a preset's state
 };
 
-// The plug-in description (dsp.ttl) with the classes, and every parameter as an input control
-// port after the exporter's ports: symbol, name, exact range and default, unit, and the port
-// properties and scale points its steps call for. The parameters' properties the exporter
-// describes are taken out. Everything else is kept, and mending the result again changes
+// The plug-in description (dsp.ttl) with the classes (and doap:Project, which its maintainer and
+// release belong to), and every parameter as an input control port after the exporter's ports:
+// symbol, name, exact range and default, unit, and the port properties and scale points its steps
+// call for. The parameters' properties the exporter describes are taken out. The sequence ports
+// become optional, and so do all the features (the URID map, options and bounded block lengths):
+// the module makes do without them. Everything else is kept, and mending the result again changes
 // nothing. Throws std::runtime_error when the plug-in is not described or its ports do not end
 // just before the first parameter's.
 std::string mendPluginDescription (const std::string& text, const PluginFacts& facts);
 
 // The manifest (manifest.ttl) with every factory program's preset carrying each parameter's value
-// as its port's value, for hosts that apply a preset by its port values. Throws
-// std::runtime_error for a preset the manifest lacks or names otherwise.
+// as its port's value, for hosts that apply a preset by its port values, and the key of the
+// program number its state holds described. Throws std::runtime_error for a preset the manifest
+// lacks or names otherwise.
 std::string mendPresets (const std::string& text, const PluginFacts& facts);
 
 // The UI description (ui.ttl) with opts:interface listed as extension data, where the LV2 options
-// extension puts it, instead of as a feature.
+// extension puts it, instead of as a feature, and without ui:noUserResize, a feature that no
+// extension data stands for (the editor can be resized).
 std::string mendUiDescription (const std::string& text);
 
 // A number as Turtle writes it: whole numbers of a stepped parameter as integers, anything else

@@ -79,7 +79,9 @@ std::vector<PresetFacts> presetFactsOf (juce::AudioProcessor& processor, const j
 
 PluginFacts pluginFactsOf (juce::AudioProcessor& processor, const juce::String& pluginUri, const juce::String& vst3Categories)
 {
-    PluginFacts facts { pluginUri.toStdString(), lv2ClassesOf (vst3Categories), corvane::lv2::ControlPorts::firstIndex, {}, {} };
+    // JUCE's client keys the program number in its presets' state so.
+    PluginFacts facts { pluginUri.toStdString(), lv2ClassesOf (vst3Categories), corvane::lv2::ControlPorts::firstIndex, {}, {},
+                        (pluginUri + ":Program").toStdString() };
 
     for (const auto* parameter : processor.getParameters())
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vexil::lv2meta
 {
@@ -176,10 +177,24 @@ std::string TurtleDocument::compact (const std::string& iri) const
 
 TurtleDocument::Statement* TurtleDocument::find (const std::string& subjectIri)
 {
-    for (auto& statement : triples)
+    return const_cast<Statement*> (std::as_const (*this).find (subjectIri));
+}
+
+const TurtleDocument::Statement* TurtleDocument::find (const std::string& subjectIri) const
+{
+    for (const auto& statement : triples)
         if (expand (statement.subject) == subjectIri)
             return &statement;
     return nullptr;
+}
+
+TurtleDocument TurtleDocument::blankNode (const std::string& object) const
+{
+    std::string text;
+    for (const auto& [name, iri] : prefixes)
+        text += "@prefix " + name + ": <" + iri + "> .\n";
+    const auto inner = object.size() >= 2 && object.front() == '[' && object.back() == ']' ? object.substr (1, object.size() - 2) : object;
+    return TurtleDocument (text + "<" + blankNodeSubject + ">\n" + inner + " .\n");
 }
 
 std::string TurtleDocument::text() const

@@ -40,6 +40,12 @@ public:
 
     // The statement about a subject given by its IRI, or null.
     Statement* find (const std::string& subjectIri);
+    const Statement* find (const std::string& subjectIri) const;
+
+    // What a blank node written as an object ("[ ... ]") says, as a document of its own with this
+    // one's prefixes, whose one statement is about `blankNodeSubject`.
+    TurtleDocument blankNode (const std::string& object) const;
+    static constexpr auto blankNodeSubject = "urn:blank-node";
 
     std::vector<Statement>& statements() { return triples; }
 
