@@ -90,6 +90,7 @@ class Manual:
             "tape-display": f["tapeDisplay"]["name"],
             "tape-display-help": f["tapeDisplay"]["help"],
             "random-leaves": join_words([p["name"] for p in f["parameters"] if not p["random"]]),
+            "control-symbols": ", ".join(f"{p['name']} (`{p['id']}`)" for p in f["parameters"]),
             "changelog": changelog(),
         }
 
