@@ -92,6 +92,9 @@ int idle (LV2UI_Handle handle)
     auto& ui = uiOf (handle);
     const auto result = juceInterface<LV2UI_Idle_Interface> (LV2_UI__idleInterface)->idle (ui.juce);
 
+    if (ui.write == nullptr)
+        return result;
+
     ui.plugin.getControlPorts().tellHost (
         [&ui] (uint32_t port, float value) { ui.write (ui.controller, port, sizeof (float), 0, &value); },
         [&ui] (uint32_t port, bool grabbed)
