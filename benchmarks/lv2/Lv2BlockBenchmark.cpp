@@ -1,7 +1,8 @@
 // What the LV2 module's control ports cost a host per block, at 48 kHz in blocks of 512 through
-// lilv, as ratios to the same module with its control ports left unconnected (the client's block
-// as it was before the ports, with one call more): the 20 ports connected and left as they are,
-// and all 20 moved by the host every block. `--blocks=<unconnected|unchanged|moved>:<N>` instead
+// lilv: the 20 ports connected and left as they are, and all 20 moved by the host every block, as
+// ratios to the same module with its control ports left unconnected, or with
+// `--reference-bundle=FOLDER` to another build's bundle of the plug-in run the same way in the same
+// process (an earlier release, say). `--blocks=<unconnected|unchanged|moved|reference>:<N>` instead
 // runs N blocks of one case and nothing else, for instruction counts under callgrind.
 
 #include "host/BareLv2Host.h"
@@ -19,19 +20,29 @@ using vexil::test::BuiltLv2Bundle;
 
 constexpr int blockSize = 512;
 
+constexpr auto pluginUri = "https://vostrande.audio/plugins/vexil";
+
 const BuiltLv2Bundle& bundle()
 {
-    static const BuiltLv2Bundle built (juce::File (VEXIL_BENCHMARK_LV2_PATH), "https://vostrande.audio/plugins/vexil");
+    static const BuiltLv2Bundle built (juce::File (VEXIL_BENCHMARK_LV2_PATH), pluginUri);
+    return built;
+}
+
+juce::String referenceFolder;
+
+const BuiltLv2Bundle& referenceBundle()
+{
+    static const BuiltLv2Bundle built (juce::File (referenceFolder), pluginUri);
     return built;
 }
 
 enum class Ports { unconnected, unchanged, movedEveryBlock };
 
-// A host running the module, its ports in one of the measured situations.
+// A host running a build of the module, its ports in one of the measured situations.
 class HostCase
 {
 public:
-    explicit HostCase (Ports portsToUse) : ports (portsToUse)
+    HostCase (const BuiltLv2Bundle& built, Ports portsToUse) : ports (portsToUse), host (*built.plugin, *built.world)
     {
         if (ports == Ports::unconnected)
             for (const auto& symbol : host.controlSymbols())
@@ -68,19 +79,19 @@ public:
 
 private:
     Ports ports;
-    BareLv2Host host { *bundle().plugin, *bundle().world };
+    BareLv2Host host;
     float step = 0.0f;
 };
 
-void lv2Block (benchmark::State& state, Ports ports)
+void lv2Block (benchmark::State& state, const BuiltLv2Bundle& built, Ports ports)
 {
-    if (bundle().plugin == nullptr)
+    if (built.plugin == nullptr)
     {
         state.SkipWithError ("no plug-in in the bundle");
         return;
     }
 
-    HostCase c (ports);
+    HostCase c (built, ports);
     for (auto _ : state)
     {
         c.block();
@@ -89,10 +100,24 @@ void lv2Block (benchmark::State& state, Ports ports)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-const char* const reference = "Lv2Block/ControlPortsUnconnected";
-BENCHMARK_CAPTURE (lv2Block, unconnected, Ports::unconnected)->Name (reference)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (lv2Block, unchanged, Ports::unchanged)->Name ("Lv2Block/ControlPortsUnchanged")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (lv2Block, moved, Ports::movedEveryBlock)->Name ("Lv2Block/ControlPortsAllMovedEveryBlock")->Unit (benchmark::kMicrosecond);
+std::string reference = "Lv2Block/ControlPortsUnconnected";
+
+void registerBenchmarks()
+{
+    const auto add = [] (const std::string& name, const BuiltLv2Bundle& built, Ports ports)
+    {
+        benchmark::RegisterBenchmark (name.c_str(), [&built, ports] (benchmark::State& state) { lv2Block (state, built, ports); })
+            ->Unit (benchmark::kMicrosecond);
+    };
+    if (referenceFolder.isNotEmpty())
+    {
+        reference = "Lv2Block/ReferenceBundle";
+        add (reference, referenceBundle(), Ports::unchanged);
+    }
+    add ("Lv2Block/ControlPortsUnconnected", bundle(), Ports::unconnected);
+    add ("Lv2Block/ControlPortsUnchanged", bundle(), Ports::unchanged);
+    add ("Lv2Block/ControlPortsAllMovedEveryBlock", bundle(), Ports::movedEveryBlock);
+}
 
 // Shows every run as usual, then each case's CPU time per block as a ratio to the reference: the
 // median when the run is repeated (--benchmark_repetitions).
@@ -120,7 +145,7 @@ public:
         if (floor == single.end() || floor->second <= 0.0)
             return;
         std::printf ("\nCPU time per block of %d samples%s, ratio to %s:\n", blockSize,
-                     median.empty() ? "" : " (median of the repetitions)", reference);
+                     median.empty() ? "" : " (median of the repetitions)", reference.c_str());
         for (const auto& [name, time] : single)
             std::printf ("  %-42s %8.2f us  %6.4f x\n", name.c_str(), time, time / floor->second);
     }
@@ -128,6 +153,21 @@ public:
 private:
     std::map<std::string, double> single, median;
 };
+
+// Takes `--reference-bundle=FOLDER` out of the arguments.
+void readReferenceBundle (int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg.startsWith ("--reference-bundle="))
+            referenceFolder = arg.fromFirstOccurrenceOf ("=", false, false);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
 
 // `--blocks=<case>:<N>`: N blocks of one case, nothing else.
 bool runBlocksOnly (int argc, char** argv)
@@ -141,13 +181,14 @@ bool runBlocksOnly (int argc, char** argv)
         const auto name = arg.fromFirstOccurrenceOf ("=", false, false).upToFirstOccurrenceOf (":", false, false);
         const auto count = arg.fromLastOccurrenceOf (":", false, false).getIntValue();
         const std::map<juce::String, Ports> cases { { "unconnected", Ports::unconnected }, { "unchanged", Ports::unchanged },
-                                                    { "moved", Ports::movedEveryBlock } };
-        if (cases.count (name) == 0 || bundle().plugin == nullptr)
+                                                    { "moved", Ports::movedEveryBlock }, { "reference", Ports::unchanged } };
+        const auto& built = name == "reference" ? referenceBundle() : bundle();
+        if (cases.count (name) == 0 || built.plugin == nullptr)
         {
-            std::fprintf (stderr, "--blocks=<unconnected|unchanged|moved>:<N>\n");
+            std::fprintf (stderr, "--blocks=<unconnected|unchanged|moved|reference>:<N> (reference with --reference-bundle)\n");
             std::exit (2);
         }
-        HostCase c (cases.at (name));
+        HostCase c (built, cases.at (name));
         for (int b = 0; b < count; ++b)
             c.block();
         return true;
@@ -159,9 +200,11 @@ bool runBlocksOnly (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
+    readReferenceBundle (argc, argv);
     if (runBlocksOnly (argc, argv))
         return 0;
 
+    registerBenchmarks();
     benchmark::Initialize (&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
