@@ -112,7 +112,7 @@ void TapeEngine::setRateConstants()
     every16Coefficient = (float) (1.0 - std::exp (-16.0 / (0.03 * (double) fs)));
 }
 
-void TapeEngine::prepare (double sampleRate)
+void TapeEngine::prepare (double sampleRate, bool plainSse2)
 {
     if (! (sampleRate > 0.0 && sampleRate < 1.0e7))
         sampleRate = 48000.0;
@@ -150,7 +150,7 @@ void TapeEngine::prepare (double sampleRate)
 
     drift.setRate (fs, 0.8f);
     wobble.setRate (fs, 1.7f);
-    bandLimited.prepare (sampleRate);
+    bandLimited.prepare (sampleRate, plainSse2);
 
     reset();
 }

@@ -37,8 +37,9 @@ public:
 
     explicit TapeEngine (Saturation saturation = Saturation::bandLimited);
 
-    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets.
-    void prepare (double sampleRate);
+    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets. The
+    // saturator's filters use AVX2 and FMA where the processor has them, unless `plainSse2`.
+    void prepare (double sampleRate, bool plainSse2 = false);
 
     // Silences heads and filter memories; the tape and its write position stay.
     void reset() noexcept;
