@@ -110,6 +110,27 @@ private:
         }
     };
 
+    // What one run of samples hands from stage to stage on its way through processInRuns.
+    struct RunBuffers
+    {
+        static constexpr int length = SaturatorFilters::maxRun;
+
+        alignas (16) float heads[length][4];   // sum of the heads, as a StereoPair
+        alignas (16) float coloured[length][2]; // into the saturator, left and right
+        alignas (16) float saturated[length][2];
+        alignas (16) float noise[length][2];
+        float ageGain[length], inverseDrive[length], makeup[length];
+        float feedback[length], pingAmount[length], wet[length], dry[length], outputGain[length], age[length];
+    };
+
+    // Below this a return is inaudible by any measure; cutting it to zero lets the repeats die out
+    // completely instead of circulating forever as denormals.
+    static constexpr float silenceFloor = 1.0e-15f;
+
+    // The nearest a head reads behind the write position: the cubic's newest tap lies one frame
+    // nearer still, the last one written.
+    static constexpr double nearestRead = 2.0;
+
     Motion motionFor (const EngineParams& params, double delaySamples) const noexcept;
     bool shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept;
     void shuffleJump (const Motion& motion, XorShift32& rng) noexcept;
@@ -120,6 +141,9 @@ private:
     template <bool smoothPerSample, bool quiet, typename Saturator>
     void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
                          const Motion& motion, double delaySamples, Saturator& saturator) noexcept;
+    template <bool smoothPerSample, bool quiet>
+    void processInRuns (float* left, float* right, int numSamples, const EngineParams& params,
+                        const Motion& motion, double delaySamples) noexcept;
     double readLeadFor (const EngineParams& params) const noexcept;
     void setRateConstants();
     void setTargets (const EngineParams& params) noexcept;
@@ -144,6 +168,7 @@ private:
     ColourState colourState;
     const Saturation saturation;
     BandLimitedSaturator bandLimited;
+    RunBuffers runs;
     // How much nearer the write position than their delays the heads read (further back when
     // negative), to make up for the saturator's latency; it glides when that changes sign.
     double readLead = 0.0;

@@ -1,0 +1,375 @@
+// The tape engine with the band-limited saturator: a block goes through in runs of samples, each
+// run in stages, so that the saturator's filters see a whole run at once and every stage keeps
+// its own state in registers.
+
+#include "TapeEngine.h"
+
+#include "CatmullRom.h"
+
+#include <algorithm>
+
+namespace corvane
+{
+
+namespace
+{
+    // Two adjacent floats into the low half of a register.
+    inline __m128 loadTwo (const float* x) noexcept
+    {
+        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (x)));
+    }
+
+    // The largest of all four lanes: two frames' worth of peaks.
+    inline float largestLane (StereoPair a) noexcept
+    {
+        return largerLane (max (a, StereoPair (_mm_movehl_ps (a.v, a.v))));
+    }
+} // namespace
+
+template <bool smoothPerSample, bool quiet>
+void TapeEngine::processInRuns (float* left, float* right, int numSamples, const EngineParams& params,
+                                const Motion& motion, double delaySamples) noexcept
+{
+    Smoothed s = current;
+    const Smoothed t = target;
+    const float perSample = perSampleCoefficient;
+    const float every16 = every16Coefficient;
+
+    const bool freeze = params.freeze, shuffle = params.shuffle;
+    const double maxDelay = maxDelaySamples;
+    const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
+    StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
+    StereoPair lowGainNow (lowGain), highGainNow (highGain);
+    float makeupNow = makeup, inverseDriveNow = inverseDrive;
+
+    // The saturator's output lags its input; the heads read ahead of it by that much, so the
+    // repeats keep their time (see processSamples).
+    const double leadTarget = readLeadFor (params);
+    double lead = readLead;
+    const auto readDistance = [&lead] (double distance) { return std::max (distance - lead, nearestRead); };
+
+    const StereoPair sendOwn = params.pingRight ? StereoPair (1.0f, 0.5f) : StereoPair (0.5f, 1.0f);
+    const StereoPair sendOther = params.pingRight ? StereoPair (0.0f, 0.5f) : StereoPair (0.5f, 0.0f);
+
+    WowFlutter oscillators = wowFlutter;
+    RandomDrift driftLocal = drift, wobbleLocal = wobble;
+    XorShift32 rng = random;
+    float modNow = mod;
+
+    float* const frames = tape.data();
+    const int64_t tapeMask = mask;
+    const int overviewShiftNow = shift.load (std::memory_order_relaxed);
+    const int64_t overviewEntryMask = ((int64_t) 1 << overviewShiftNow) - 1;
+    int64_t pos = writePos;
+    StereoPair peak (overviewPeak);
+    ColourState st = colourState;
+
+    constexpr int sinesAhead = 32;
+    alignas (16) float sines[sinesAhead][4];
+    int sinesUsed = sinesAhead;
+
+    struct Gains
+    {
+        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
+    };
+    const auto gainsFor = [sendOwn, sendOther] (float feedback, float pingAmount, float wet, float dry, float output, float age)
+    {
+        const StereoPair p (pingAmount);
+        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
+                       StereoPair (feedback), StereoPair (wet), StereoPair (dry), StereoPair (output),
+                       StereoPair (0.012f * age * age) };
+    };
+    const Gains settledGains = gainsFor (s.feedback, s.pingAmount, s.wet, s.dry, s.outputGain, s.age);
+
+    // The gains of two frames, each in the lanes of its own frame.
+    const auto bothFrames = [] (const Gains& a, const Gains& b)
+    {
+        const auto pair = [] (StereoPair x, StereoPair y) { return StereoPair (_mm_movelh_ps (x.v, y.v)); };
+        return Gains { pair (a.keepOwn, b.keepOwn), pair (a.takeOther, b.takeOther), pair (a.keepReturn, b.keepReturn),
+                       pair (a.crossReturn, b.crossReturn), pair (a.feedback, b.feedback), pair (a.wet, b.wet),
+                       pair (a.dry, b.dry), pair (a.output, b.output), pair (a.hiss, b.hiss) };
+    };
+
+    RunBuffers& b = runs;
+
+    // A run ends early where a head would read tape that the run has yet to record; that sample
+    // has moved its heads already and starts the next run with its read.
+    bool readPending = false;
+
+    for (int runStart = 0; runStart < numSamples;)
+    {
+        const int runEnd = std::min (numSamples, runStart + RunBuffers::length);
+        int i = runStart;
+
+        // Stage 1, a sample at a time: modulation, head motion and reading, and the random
+        // values, in the order the engine has always drawn them.
+        for (; i < runEnd; ++i)
+        {
+            const int k = i - runStart;
+
+            if (! readPending)
+            {
+                if (sinesUsed == sinesAhead)
+                {
+                    for (int j = 0; j < std::min (sinesAhead, numSamples - i); ++j)
+                        _mm_store_ps (sines[j], oscillators.next());
+                    sinesUsed = 0;
+                }
+
+                const float* const sinesNow = sines[sinesUsed++];
+
+                if constexpr (smoothPerSample)
+                {
+                    s.feedback += (t.feedback - s.feedback) * perSample;
+                    s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
+                    s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
+                    s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+                    s.dry += (t.dry - s.dry) * perSample;
+                    s.wet += (t.wet - s.wet) * perSample;
+                    s.outputGain += (t.outputGain - s.outputGain) * perSample;
+                    s.age += (t.age - s.age) * perSample;
+                }
+
+                const float driftNow = driftLocal.next (rng);
+                modNow = (1.0f + 0.7f * sinesNow[0] + 0.3f * sinesNow[1]) * s.flutterDepth
+                       + (1.0f + 0.65f * sinesNow[2] + 0.35f * driftNow) * s.wowDepth;
+
+                if constexpr (! quiet)
+                {
+                    const bool jump = shuffle && shuffleClockFires (i, params, motion);
+
+                    if (primary < 0 || ! heads[(size_t) primary].active)
+                        ensurePrimary (motion, delaySamples);
+
+                    if (jump)
+                        shuffleJump (motion, rng);
+                    else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
+                        followDelay (delaySamples);
+
+                    if (motion.speed != 0.0)
+                        moveHeads (motion);
+
+                    if (motion.speed != 0.0 || delaysChanged)
+                    {
+                        for (unsigned m = activeHeads; m != 0; m &= m - 1)
+                        {
+                            const int h = __builtin_ctz (m);
+                            const double delay = heads[(size_t) h].delay;
+                            if (delay < 4.0 || delay > maxDelay)
+                                deactivate (h);
+                        }
+                        delaysChanged = false;
+                    }
+
+                    if (lead != leadTarget)
+                        lead += std::clamp (leadTarget - lead, -1.0, 1.0);
+                }
+            }
+
+            const auto modBack = (double) modNow;
+            readPending = false;
+
+            // The cubic's newest tap is `back` - 2 frames behind the write position; it must have
+            // been recorded before this run. Reading moves nothing, so a read that finds it is not
+            // simply leaves the sample to the next run.
+            const int64_t recorded = freeze ? 0 : k;
+            const auto readable = [recorded] (double distance) { return (int64_t) distance >= recorded + 2; };
+
+            StereoPair sum;
+            if constexpr (quiet)
+            {
+                const double distance = readDistance (heads[(size_t) primary].delay + modBack);
+                if (! readable (distance))
+                {
+                    readPending = true;
+                    break;
+                }
+                sum = foldTaps (catmullRomTaps (frames, tapeMask, pos + recorded, distance, 1.0f));
+            }
+            else
+            {
+                __m128 taps = _mm_setzero_ps();
+                for (unsigned m = activeHeads; m != 0; m &= m - 1)
+                {
+                    const auto& head = heads[(size_t) __builtin_ctz (m)];
+                    const double distance = readDistance (head.delay + modBack);
+                    if (! readable (distance))
+                    {
+                        readPending = true;
+                        break;
+                    }
+                    const float g = head.gain();
+                    if (g > 0.000001f)
+                        taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos + recorded, distance, g));
+                }
+                if (readPending)
+                    break;
+                sum = foldTaps (taps);
+
+                for (unsigned m = activeHeads; m != 0; m &= m - 1)
+                {
+                    const int h = __builtin_ctz (m);
+                    if (! heads[(size_t) h].advanceEnvelopes())
+                        activeHeads &= ~(1u << h);
+                }
+            }
+            _mm_store_ps (b.heads[k], sum.v);
+
+            if constexpr (smoothPerSample)
+            {
+                b.feedback[k] = s.feedback;
+                b.pingAmount[k] = s.pingAmount;
+                b.wet[k] = s.wet;
+                b.dry[k] = s.dry;
+                b.outputGain[k] = s.outputGain;
+                b.age[k] = s.age;
+            }
+
+            const float wobbleNow = wobbleLocal.next (rng);
+            b.ageGain[k] = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
+
+            b.noise[k][0] = rng.bipolar();
+            b.noise[k][1] = rng.bipolar();
+        }
+
+        const int length = i - runStart;
+
+        // Stage 2, a sample at a time: low cut, high cut, tilt around 900 Hz and the level into
+        // the saturator, with the slower values moving every 16 samples of the block.
+        for (int k = 0; k < length; ++k)
+        {
+            if (((runStart + k) & 15) == 0)
+            {
+                s.lowCut += (t.lowCut - s.lowCut) * every16;
+                s.highCut += (t.highCut - s.highCut) * every16;
+                s.drive += (t.drive - s.drive) * every16;
+                s.tone += (t.tone - s.tone) * every16;
+                updateFilters (s.lowCut, s.highCut, s.drive, s.tone);
+                lowCutNow = StateVariableFilter<StereoPair> (lowCutFilter);
+                highCutNow = StateVariableFilter<StereoPair> (highCutFilter);
+                makeupNow = makeup;
+                inverseDriveNow = inverseDrive;
+                lowGainNow = lowGain;
+                highGainNow = highGain;
+
+                st.lowCut.s1 = zeroBelow (st.lowCut.s1, silenceFloor);
+                st.lowCut.s2 = zeroBelow (st.lowCut.s2, silenceFloor);
+                st.highCut.s1 = zeroBelow (st.highCut.s1, silenceFloor);
+                st.highCut.s2 = zeroBelow (st.highCut.s2, silenceFloor);
+                st.toneLow = zeroBelow (st.toneLow, silenceFloor);
+            }
+
+            const StereoPair sum (_mm_load_ps (b.heads[k]));
+            const StereoPair hp = lowCutNow.highPass (st.lowCut, sum);
+            const StereoPair lp = highCutNow.lowPass (st.highCut, hp);
+            st.toneLow += (lp - st.toneLow) * c900Pair;
+            const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
+            (tilted * StereoPair (b.ageGain[k] * s.drive)).store (b.coloured[k]);
+            b.inverseDrive[k] = inverseDriveNow;
+            b.makeup[k] = makeupNow;
+        }
+
+        // Stage 3: the saturator, which gives back 1 / drive.
+        bandLimited.process (b.coloured[0], b.inverseDrive, b.saturated[0], length);
+
+        // Stage 4, two frames to a register (a StereoPair's lanes are the same for either):
+        // recording, hiss and the output. The overview takes the peak of every stretch of 2^shift
+        // frames of the tape, so the frames go in stretches that end where one does, and so never
+        // run past the tape's end.
+        const auto recordAndMix = [&] (int k, auto twoFrames)
+        {
+            constexpr bool two = decltype (twoFrames)::value;
+            const int j = runStart + k;
+
+            const StereoPair in = zeroIfNotFinite (two ? StereoPair (_mm_unpacklo_ps (loadTwo (left + j), loadTwo (right + j)))
+                                                       : StereoPair (left[j], right[j]));
+            const StereoPair ret = zeroBelow (two ? StereoPair (_mm_loadu_ps (b.saturated[k])) : StereoPair::load (b.saturated[k]),
+                                              silenceFloor);
+
+            Gains gains = settledGains;
+            if constexpr (smoothPerSample)
+            {
+                gains = gainsFor (b.feedback[k], b.pingAmount[k], b.wet[k], b.dry[k], b.outputGain[k], b.age[k]);
+                if constexpr (two)
+                    gains = bothFrames (gains, gainsFor (b.feedback[k + 1], b.pingAmount[k + 1], b.wet[k + 1], b.dry[k + 1],
+                                                         b.outputGain[k + 1], b.age[k + 1]));
+            }
+
+            if (! freeze)
+            {
+                const StereoPair send = in * gains.keepOwn + in.swapped() * gains.takeOther;
+                const StereoPair written = (ret * gains.keepReturn + ret.swapped() * gains.crossReturn) * gains.feedback + send;
+                if constexpr (two)
+                    _mm_storeu_ps (frames + 2 * (pos & tapeMask), written.v);
+                else
+                    written.store (frames + 2 * (pos & tapeMask));
+                peak = max (peak, abs (written));
+                pos += two ? 2 : 1;
+            }
+
+            const auto hissOf = [&] (int frame)
+            {
+                const StereoPair noise = StereoPair::load (b.noise[frame]);
+                st.hissA += (noise - st.hissA) * c1800Pair;
+                st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
+                return st.hissB;
+            };
+            StereoPair hiss = hissOf (k);
+            StereoPair makeupNow (b.makeup[k]);
+            if constexpr (two)
+            {
+                hiss = StereoPair (_mm_movelh_ps (hiss.v, hissOf (k + 1).v));
+                const __m128 m = loadTwo (b.makeup + k);
+                makeupNow = StereoPair (_mm_unpacklo_ps (m, m));
+            }
+
+            const StereoPair wet = ret * makeupNow + gains.hiss * hiss;
+            const StereoPair out = (wet * gains.wet + in * gains.dry) * gains.output;
+            if constexpr (two)
+            {
+                const __m128 sides = _mm_shuffle_ps (out.v, out.v, _MM_SHUFFLE (3, 1, 2, 0));
+                _mm_storel_pi (reinterpret_cast<__m64*> (left + j), sides);
+                _mm_storeh_pi (reinterpret_cast<__m64*> (right + j), sides);
+            }
+            else
+            {
+                left[j] = out.left();
+                right[j] = out.right();
+            }
+        };
+
+        for (int k = 0; k < length;)
+        {
+            const int end = freeze ? length : k + (int) std::min<int64_t> (length - k, overviewEntryMask + 1 - (pos & overviewEntryMask));
+            for (; k + 2 <= end; k += 2)
+                recordAndMix (k, std::true_type());
+            if (k < end)
+                recordAndMix (k++, std::false_type());
+
+            if (! freeze && (pos & overviewEntryMask) == 0)
+            {
+                overview[(size_t) (((pos - 1) >> overviewShiftNow) & (overviewSize - 1))].store (largestLane (peak), std::memory_order_relaxed);
+                peak = StereoPair();
+            }
+        }
+
+        runStart = i;
+    }
+
+    current = s;
+    wowFlutter = oscillators;
+    drift = driftLocal;
+    wobble = wobbleLocal;
+    random = rng;
+    mod = modNow;
+    readLead = lead;
+    writePos = pos;
+    overviewPeak = largestLane (peak);
+    colourState = st;
+}
+
+template void TapeEngine::processInRuns<false, true> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
+template void TapeEngine::processInRuns<false, false> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
+template void TapeEngine::processInRuns<true, false> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
+
+} // namespace corvane
