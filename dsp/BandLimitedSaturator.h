@@ -19,7 +19,7 @@ struct SaturatorFilters
     // back; runs are appended after them until the arrays are full, and then moved back.
     static constexpr int history = 32;
     static constexpr int maxRun = 64;
-    static constexpr int capacity = 192;
+    static constexpr int capacity = history + 8 * maxRun;
     static constexpr int maxArrays = 23;
 
     // The array that holds the cascade's output, after its input, the long arms on the way up,

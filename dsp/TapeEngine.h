@@ -108,6 +108,14 @@ private:
             value += (target - value) * coefficient;
             return value;
         }
+
+        // The same, for a sample before the next target is due (countdown above 1).
+        float glide() noexcept
+        {
+            --countdown;
+            value += (target - value) * coefficient;
+            return value;
+        }
     };
 
     // What one run of samples hands from stage to stage on its way through processInRuns.
@@ -118,9 +126,14 @@ private:
         alignas (16) float heads[length][4];   // sum of the heads, as a StereoPair
         alignas (16) float coloured[length][2]; // into the saturator, left and right
         alignas (16) float saturated[length][2];
-        alignas (16) float noise[length][2];
+        alignas (16) uint32_t noise[length][2]; // the random draws of the hiss, left and right
         float ageGain[length], inverseDrive[length], makeup[length];
         float feedback[length], pingAmount[length], wet[length], dry[length], outputGain[length], age[length];
+
+        // The modulation of the samples ahead, and what goes into it, four samples to a register.
+        static constexpr int ahead = length + 3;
+        alignas (16) float phases[ahead][4];
+        alignas (16) float drift[ahead], wowDepth[ahead], flutterDepth[ahead], modulation[ahead];
     };
 
     // Below this a return is inaudible by any measure; cutting it to zero lets the repeats die out

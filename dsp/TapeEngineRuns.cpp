@@ -64,9 +64,63 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     StereoPair peak (overviewPeak);
     ColourState st = colourState;
 
-    constexpr int sinesAhead = 32;
-    alignas (16) float sines[sinesAhead][4];
-    int sinesUsed = sinesAhead;
+    RunBuffers& b = runs;
+
+    // The modulation of the samples ahead, worked out together for as many as come before the
+    // drift's next target is drawn: the oscillators' phases a sample at a time, their sines and
+    // the modulation four samples to a register.
+    int modulationReady = 0, modulationUsed = 0;
+    const auto modulationAhead = [&] (int i)
+    {
+        const int window = std::min ({ RunBuffers::length, numSamples - i, driftLocal.countdown - 1 });
+        if (window < 1) // the drift draws a new target on this sample
+        {
+            if constexpr (smoothPerSample)
+            {
+                s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
+                s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+            }
+            alignas (16) float sinesNow[4];
+            _mm_store_ps (sinesNow, oscillators.next());
+            const float driftNow = driftLocal.next (rng);
+            b.modulation[0] = (1.0f + 0.7f * sinesNow[0] + 0.3f * sinesNow[1]) * s.flutterDepth
+                            + (1.0f + 0.65f * sinesNow[2] + 0.35f * driftNow) * s.wowDepth;
+            return 1;
+        }
+
+        for (int n = 0; n < window; ++n)
+        {
+            _mm_store_ps (b.phases[n], oscillators.advance());
+            b.drift[n] = driftLocal.glide();
+            if constexpr (smoothPerSample)
+            {
+                s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
+                s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+                b.wowDepth[n] = s.wowDepth;
+                b.flutterDepth[n] = s.flutterDepth;
+            }
+        }
+
+        const __m128 one = _mm_set1_ps (1.0f);
+        for (int n = 0; n < window; n += 4)
+        {
+            __m128 flutterA = _mm_load_ps (b.phases[n]), flutterB = _mm_load_ps (b.phases[n + 1]);
+            __m128 wow = _mm_load_ps (b.phases[n + 2]), unused = _mm_load_ps (b.phases[n + 3]);
+            _MM_TRANSPOSE4_PS (flutterA, flutterB, wow, unused);
+            flutterA = WowFlutter::sinOfPhases (flutterA);
+            flutterB = WowFlutter::sinOfPhases (flutterB);
+            wow = WowFlutter::sinOfPhases (wow);
+
+            const __m128 flutterDepth = smoothPerSample ? _mm_load_ps (b.flutterDepth + n) : _mm_set1_ps (s.flutterDepth);
+            const __m128 wowDepth = smoothPerSample ? _mm_load_ps (b.wowDepth + n) : _mm_set1_ps (s.wowDepth);
+            const __m128 flutter = _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.7f), flutterA)),
+                                               _mm_mul_ps (_mm_set1_ps (0.3f), flutterB));
+            const __m128 slow = _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.65f), wow)),
+                                            _mm_mul_ps (_mm_set1_ps (0.35f), _mm_load_ps (b.drift + n)));
+            _mm_store_ps (b.modulation + n, _mm_add_ps (_mm_mul_ps (flutter, flutterDepth), _mm_mul_ps (slow, wowDepth)));
+        }
+        return window;
+    };
 
     struct Gains
     {
@@ -90,8 +144,6 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                        pair (a.dry, b.dry), pair (a.output, b.output), pair (a.hiss, b.hiss) };
     };
 
-    RunBuffers& b = runs;
-
     // A run ends early where a head would read tape that the run has yet to record; that sample
     // has moved its heads already and starts the next run with its read.
     bool readPending = false;
@@ -109,30 +161,23 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
             if (! readPending)
             {
-                if (sinesUsed == sinesAhead)
-                {
-                    for (int j = 0; j < std::min (sinesAhead, numSamples - i); ++j)
-                        _mm_store_ps (sines[j], oscillators.next());
-                    sinesUsed = 0;
-                }
-
-                const float* const sinesNow = sines[sinesUsed++];
-
+                // (the depths of wow and flutter smooth along with the modulation)
                 if constexpr (smoothPerSample)
                 {
                     s.feedback += (t.feedback - s.feedback) * perSample;
                     s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
-                    s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
-                    s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
                     s.dry += (t.dry - s.dry) * perSample;
                     s.wet += (t.wet - s.wet) * perSample;
                     s.outputGain += (t.outputGain - s.outputGain) * perSample;
                     s.age += (t.age - s.age) * perSample;
                 }
 
-                const float driftNow = driftLocal.next (rng);
-                modNow = (1.0f + 0.7f * sinesNow[0] + 0.3f * sinesNow[1]) * s.flutterDepth
-                       + (1.0f + 0.65f * sinesNow[2] + 0.35f * driftNow) * s.wowDepth;
+                if (modulationUsed == modulationReady)
+                {
+                    modulationReady = modulationAhead (i);
+                    modulationUsed = 0;
+                }
+                modNow = b.modulation[modulationUsed++];
 
                 if constexpr (! quiet)
                 {
@@ -228,8 +273,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             const float wobbleNow = wobbleLocal.next (rng);
             b.ageGain[k] = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
 
-            b.noise[k][0] = rng.bipolar();
-            b.noise[k][1] = rng.bipolar();
+            b.noise[k][0] = rng.next();
+            b.noise[k][1] = rng.next();
         }
 
         const int length = i - runStart;
@@ -307,18 +352,24 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 pos += two ? 2 : 1;
             }
 
-            const auto hissOf = [&] (int frame)
+            // The draws as XorShift32::bipolar makes them, four at a time: left and right of both.
+            const auto* const draws = reinterpret_cast<const __m128i*> (b.noise[k]);
+            const __m128i bits = _mm_srli_epi32 (two ? _mm_loadu_si128 (draws) : _mm_loadl_epi64 (draws), 8);
+            const __m128 uniform = _mm_mul_ps (_mm_cvtepi32_ps (bits), _mm_set1_ps (1.0f / 16777216.0f));
+            const __m128 noise = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), uniform), _mm_set1_ps (1.0f));
+
+            const auto hissOf = [&] (__m128 noiseNow)
             {
-                const StereoPair noise = StereoPair::load (b.noise[frame]);
-                st.hissA += (noise - st.hissA) * c1800Pair;
-                st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
+                const StereoPair n (noiseNow);
+                st.hissA += (n - st.hissA) * c1800Pair;
+                st.hissB += ((n - st.hissA) - st.hissB) * c9000Pair;
                 return st.hissB;
             };
-            StereoPair hiss = hissOf (k);
+            StereoPair hiss = hissOf (_mm_movelh_ps (noise, noise));
             StereoPair makeupNow (b.makeup[k]);
             if constexpr (two)
             {
-                hiss = StereoPair (_mm_movelh_ps (hiss.v, hissOf (k + 1).v));
+                hiss = StereoPair (_mm_movelh_ps (hiss.v, hissOf (_mm_movehl_ps (noise, noise)).v));
                 const __m128 m = loadTwo (b.makeup + k);
                 makeupNow = StereoPair (_mm_unpacklo_ps (m, m));
             }
