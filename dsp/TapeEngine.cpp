@@ -254,11 +254,14 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
         settle (s.drive, target.drive);
         settle (s.tone, target.tone);
 
-        // Once every per-sample value sits on its target, smoothing them changes nothing.
-        const bool settled = s.feedback == target.feedback && s.pingAmount == target.pingAmount
-                          && s.wowDepth == target.wowDepth && s.flutterDepth == target.flutterDepth
-                          && s.dry == target.dry && s.wet == target.wet
-                          && s.outputGain == target.outputGain && s.age == target.age;
+        // Once smoothing no longer moves any per-sample value (it sits on its target, or so near
+        // that a step rounds to nothing, which settle does not always catch), smoothing them
+        // changes nothing.
+        const auto still = [c = perSampleCoefficient] (float value, float goal) { return stillUnder (value, goal, c); };
+        const bool settled = still (s.feedback, target.feedback) && still (s.pingAmount, target.pingAmount)
+                          && still (s.wowDepth, target.wowDepth) && still (s.flutterDepth, target.flutterDepth)
+                          && still (s.dry, target.dry) && still (s.wet, target.wet)
+                          && still (s.outputGain, target.outputGain) && still (s.age, target.age);
 
         // A settled steady echo: the primary head alone plays, at the delay time, with no fade
         // running, so no head can start, move, glide, fade or leave the tape during the block.

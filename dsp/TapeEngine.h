@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -143,6 +144,17 @@ private:
     // The nearest a head reads behind the write position: the cubic's newest tap lies one frame
     // nearer still, the last one written.
     static constexpr double nearestRead = 2.0;
+
+    // Whether one step of smoothing towards `target` with `coefficient` leaves `value` as it is,
+    // bit for bit.
+    static bool stillUnder (float value, float target, float coefficient) noexcept
+    {
+        const float next = value + (target - value) * coefficient;
+        uint32_t a, b;
+        std::memcpy (&a, &next, sizeof (a));
+        std::memcpy (&b, &value, sizeof (b));
+        return a == b;
+    }
 
     Motion motionFor (const EngineParams& params, double delaySamples) const noexcept;
     bool shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept;
