@@ -82,6 +82,37 @@ void BandLimitedSaturator::moveBack() noexcept
     received -= shift;
 }
 
+bool BandLimitedSaturator::silent() const noexcept
+{
+    // Every frame the filters still reach back to, and any gathered towards the next group.
+    const int from = 2 * (shaped - SaturatorFilters::history), to = 2 * received;
+    for (const auto& array : filters.frames)
+    {
+        __m128 bits = _mm_setzero_ps();
+        int i = from;
+        for (; i + 4 <= to; i += 4)
+            bits = _mm_or_ps (bits, _mm_loadu_ps (array + i));
+        for (; i < to; ++i)
+            bits = _mm_or_ps (bits, _mm_set_ss (array[i]));
+        if (_mm_movemask_ps (_mm_cmpneq_ps (bits, _mm_setzero_ps())) != 0) // +0 and -0 alike are silent
+            return false;
+    }
+    return true;
+}
+
+void BandLimitedSaturator::rest (int numFrames, float scale) noexcept
+{
+    // The frames go on where they would, so that groups of four stay where they were; silence
+    // anywhere is the same, so the arrays start again from their beginning.
+    const int unshaped = (received - shaped + numFrames) % 4;
+    shaped = SaturatorFilters::history;
+    received = shaped + unshaped;
+    for (auto& array : filters.frames)
+        std::fill (array, array + 2 * received, 0.0f);
+    std::fill (scales, scales + received, scale);
+    primed = true;
+}
+
 void BandLimitedSaturator::process (const float* in, const float* scale, float* out, int numFrames) noexcept
 {
     if (! primed) // until the scales have filled, the first one stands for those before it

@@ -75,6 +75,14 @@ public:
     // scale into `out`, latency() samples late. Each scale is delayed along with its frame.
     void process (const float* in, const float* scale, float* out, int numFrames) noexcept;
 
+    // Whether all the filters hold, and so all they give out until the next frame with sound, is
+    // silence.
+    bool silent() const noexcept;
+
+    // `numFrames` frames of silence into filters that hold only silence: what process would do
+    // with them, with none of its arithmetic.
+    void rest (int numFrames, float scale) noexcept;
+
     // One frame of the same.
     StereoPair process (StereoPair x, float scale) noexcept
     {

@@ -117,6 +117,7 @@ void TapeEngine::reset() noexcept
     lastShuffleStep = noStep;
     overviewPeak = 0.0f;
     needsInit = true;
+    resting = false;
 }
 
 void TapeEngine::setTargets (const EngineParams& params) noexcept
@@ -272,7 +273,12 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
         // The band-limited saturator works through runs of samples, and the engine around it in
         // stages over each run; with the per-sample saturator the engine runs a sample at a time,
         // as it did before it was band-limited.
-        if (saturation == Saturation::perSample)
+        resting = saturation == Saturation::bandLimited && settled && quiet && canRest (left, right, numSamples);
+        if (resting)
+        {
+            rest (left, right, numSamples);
+        }
+        else if (saturation == Saturation::perSample)
         {
             PerSampleSaturator perSample;
             if (settled && quiet)

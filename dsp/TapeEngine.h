@@ -59,6 +59,10 @@ public:
     const std::atomic<float>* tapeOverview() const noexcept { return overview.get(); }
     int overviewShift() const noexcept { return shift.load (std::memory_order_relaxed); }
 
+    // Whether the last block went by at rest: with silence in and nothing on its way out, the
+    // engine moves on only what a later sound depends on, at a fraction of the cost.
+    bool isResting() const noexcept { return resting; }
+
     int64_t tapeLength() const noexcept { return (int64_t) tape.size() / 2; }
     double maxDelay() const noexcept { return maxDelaySamples; }
     float sampleRate() const noexcept { return fs; }
@@ -156,6 +160,20 @@ private:
         return a == b;
     }
 
+    // The wow and flutter offset in samples, from the sines of the oscillators and the drift.
+    static float modulationOf (const float (&sines)[4], float drift, float flutterDepth, float wowDepth) noexcept
+    {
+        return (1.0f + 0.7f * sines[0] + 0.3f * sines[1]) * flutterDepth + (1.0f + 0.65f * sines[2] + 0.35f * drift) * wowDepth;
+    }
+
+    // The next sample of hiss from a pair of random values: noise from roughly 1.8 to 9 kHz.
+    static StereoPair hissOf (ColourState& state, StereoPair noise, StereoPair c1800, StereoPair c9000) noexcept
+    {
+        state.hissA += (noise - state.hissA) * c1800;
+        state.hissB += ((noise - state.hissA) - state.hissB) * c9000;
+        return state.hissB;
+    }
+
     Motion motionFor (const EngineParams& params, double delaySamples) const noexcept;
     bool shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept;
     void shuffleJump (const Motion& motion, XorShift32& rng) noexcept;
@@ -169,6 +187,9 @@ private:
     template <bool smoothPerSample, bool quiet>
     void processInRuns (float* left, float* right, int numSamples, const EngineParams& params,
                         const Motion& motion, double delaySamples) noexcept;
+    bool canRest (const float* left, const float* right, int numSamples) const noexcept;
+    bool tapeSilent (int64_t from, int64_t to) const noexcept;
+    void rest (float* left, float* right, int numSamples) noexcept;
     double readLeadFor (const EngineParams& params) const noexcept;
     void setRateConstants();
     void setTargets (const EngineParams& params) noexcept;
@@ -215,6 +236,7 @@ private:
     int64_t lastShuffleStep = noStep;
 
     bool needsInit = true;
+    bool resting = false;
 
     std::unique_ptr<std::atomic<float>[]> overview;
     std::atomic<int> shift { 0 };

@@ -83,8 +83,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             alignas (16) float sinesNow[4];
             _mm_store_ps (sinesNow, oscillators.next());
             const float driftNow = driftLocal.next (rng);
-            b.modulation[0] = (1.0f + 0.7f * sinesNow[0] + 0.3f * sinesNow[1]) * s.flutterDepth
-                            + (1.0f + 0.65f * sinesNow[2] + 0.35f * driftNow) * s.wowDepth;
+            b.modulation[0] = modulationOf (sinesNow, driftNow, s.flutterDepth, s.wowDepth);
             return 1;
         }
 
@@ -143,6 +142,9 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                        pair (a.crossReturn, b.crossReturn), pair (a.feedback, b.feedback), pair (a.wet, b.wet),
                        pair (a.dry, b.dry), pair (a.output, b.output), pair (a.hiss, b.hiss) };
     };
+
+    // Quiet, the primary head alone plays and nothing moves it.
+    const double quietDelay = quiet ? heads[(size_t) primary].delay : 0.0;
 
     // A run ends early where a head would read tape that the run has yet to record; that sample
     // has moved its heads already and starts the next run with its read.
@@ -223,7 +225,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             StereoPair sum;
             if constexpr (quiet)
             {
-                const double distance = readDistance (heads[(size_t) primary].delay + modBack);
+                const double distance = readDistance (quietDelay + modBack);
                 if (! readable (distance))
                 {
                     readPending = true;
@@ -358,18 +360,11 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             const __m128 uniform = _mm_mul_ps (_mm_cvtepi32_ps (bits), _mm_set1_ps (1.0f / 16777216.0f));
             const __m128 noise = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), uniform), _mm_set1_ps (1.0f));
 
-            const auto hissOf = [&] (__m128 noiseNow)
-            {
-                const StereoPair n (noiseNow);
-                st.hissA += (n - st.hissA) * c1800Pair;
-                st.hissB += ((n - st.hissA) - st.hissB) * c9000Pair;
-                return st.hissB;
-            };
-            StereoPair hiss = hissOf (_mm_movelh_ps (noise, noise));
+            StereoPair hiss = hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
             StereoPair makeupNow (b.makeup[k]);
             if constexpr (two)
             {
-                hiss = StereoPair (_mm_movelh_ps (hiss.v, hissOf (_mm_movehl_ps (noise, noise)).v));
+                hiss = StereoPair (_mm_movelh_ps (hiss.v, hissOf (st, StereoPair (_mm_movehl_ps (noise, noise)), c1800Pair, c9000Pair).v));
                 const __m128 m = loadTwo (b.makeup + k);
                 makeupNow = StereoPair (_mm_unpacklo_ps (m, m));
             }

@@ -68,8 +68,15 @@ const Segment session[] = {
     { 0.2, true, [] (EngineParams& p, TapeEngine& engine) { p.freeze = false; engine.reset(); } },
 };
 
-// The output and the snapshots of the band-limited engine over the session at one rate.
-uint64_t fingerprintOfSession (double rate, bool plainSse2)
+struct Session
+{
+    uint64_t fingerprint;
+    int blocksAtRest;
+};
+
+// The output and the snapshots of the band-limited engine over the session at one rate, and how
+// many blocks went by at rest.
+Session renderSession (double rate, bool plainSse2)
 {
     TapeEngine engine;
     engine.prepare (rate, plainSse2);
@@ -99,6 +106,7 @@ uint64_t fingerprintOfSession (double rate, bool plainSse2)
     std::vector<float> left, right;
     TapeSnapshot snapshot;
     Fingerprint fingerprint;
+    int blocksAtRest = 0;
 
     for (const auto& segment : session)
     {
@@ -117,6 +125,7 @@ uint64_t fingerprintOfSession (double rate, bool plainSse2)
 
             engine.process (left.data(), right.data(), n, p, snapshot);
             p.ppq += n * p.bpm / 60.0 / rate;
+            blocksAtRest += engine.isResting() ? 1 : 0;
 
             for (int i = 0; i < n; ++i)
             {
@@ -133,12 +142,13 @@ uint64_t fingerprintOfSession (double rate, bool plainSse2)
             fingerprint.add ((uint64_t) snapshot.primary);
         }
     }
-    return fingerprint.hash;
+    return { fingerprint.hash, blocksAtRest };
 }
 
 // The band-limited engine renders bit for bit what it rendered when this fingerprint was taken,
 // with either build of the saturator's filters: every change to its arithmetic that is meant to
-// be exact is checked here.
+// be exact is checked here. The fingerprint was taken before the engine learnt to rest in
+// silence; once the repeats have died away it does, and the sound still comes back exactly.
 TEST (TapeEngine, RendersEverySettingBitForBitAsFingerprinted)
 {
     struct Expected { double rate; uint64_t sse2, avx2; };
@@ -151,16 +161,17 @@ TEST (TapeEngine, RendersEverySettingBitForBitAsFingerprinted)
     for (const auto& e : expected)
     {
         SCOPED_TRACE (e.rate);
-        const auto sse2 = fingerprintOfSession (e.rate, true);
-        std::printf ("%g Hz: SSE2 0x%016llx", e.rate, (unsigned long long) sse2);
-        EXPECT_EQ (sse2, e.sse2);
+        const auto sse2 = renderSession (e.rate, true);
+        std::printf ("%g Hz: SSE2 0x%016llx", e.rate, (unsigned long long) sse2.fingerprint);
+        EXPECT_EQ (sse2.fingerprint, e.sse2);
+        EXPECT_GT (sse2.blocksAtRest, 0);
         if (hasAvx2) // elsewhere the AVX2 build is never chosen
         {
-            const auto avx2 = fingerprintOfSession (e.rate, false);
-            std::printf (", AVX2 0x%016llx", (unsigned long long) avx2);
-            EXPECT_EQ (avx2, e.avx2);
+            const auto avx2 = renderSession (e.rate, false);
+            std::printf (", AVX2 0x%016llx", (unsigned long long) avx2.fingerprint);
+            EXPECT_EQ (avx2.fingerprint, e.avx2);
         }
-        std::printf ("\n");
+        std::printf (", %d blocks at rest\n", sse2.blocksAtRest);
     }
 }
 
