@@ -166,6 +166,16 @@ private:
         return (1.0f + 0.7f * sines[0] + 0.3f * sines[1]) * flutterDepth + (1.0f + 0.65f * sines[2] + 0.35f * drift) * wowDepth;
     }
 
+    // The random draws of the hiss for one frame, left and right, or for two, as
+    // XorShift32::bipolar makes them from the bits drawn.
+    static __m128 noiseOf (const uint32_t (&draws)[2], bool twoFrames) noexcept
+    {
+        const auto* const bits = reinterpret_cast<const __m128i*> (draws);
+        const __m128i top = _mm_srli_epi32 (twoFrames ? _mm_loadu_si128 (bits) : _mm_loadl_epi64 (bits), 8);
+        const __m128 uniform = _mm_mul_ps (_mm_cvtepi32_ps (top), _mm_set1_ps (1.0f / 16777216.0f));
+        return _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), uniform), _mm_set1_ps (1.0f));
+    }
+
     // The next sample of hiss from a pair of random values: noise from roughly 1.8 to 9 kHz.
     static StereoPair hissOf (ColourState& state, StereoPair noise, StereoPair c1800, StereoPair c9000) noexcept
     {

@@ -93,16 +93,28 @@ void TapeEngine::rest (float* left, float* right, int numSamples) noexcept
     ColourState st = colourState;
     const StereoPair c1800Pair (c1800), c9000Pair (c9000);
 
+    // The hiss's draws are kept as they come and made into floats four at a time (as the runs do).
+    auto& draws = runs.noise;
     __m128 phases = _mm_setzero_ps();
     float driftNow = 0.0f;
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += RunBuffers::length)
     {
-        phases = oscillators.advance();
-        driftNow = driftLocal.next (rng);
-        wobbleLocal.next (rng);
-        const float noiseL = rng.bipolar();
-        const float noiseR = rng.bipolar();
-        hissOf (st, StereoPair (noiseL, noiseR), c1800Pair, c9000Pair);
+        const int length = std::min (numSamples - start, RunBuffers::length);
+        for (int k = 0; k < length; ++k)
+        {
+            phases = oscillators.advance();
+            driftNow = driftLocal.next (rng);
+            wobbleLocal.next (rng);
+            draws[k][0] = rng.next();
+            draws[k][1] = rng.next();
+        }
+        for (int k = 0; k < length; k += 2)
+        {
+            const __m128 noise = noiseOf (draws[k], k + 1 < length);
+            hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
+            if (k + 1 < length)
+                hissOf (st, StereoPair (_mm_movehl_ps (noise, noise)), c1800Pair, c9000Pair);
+        }
     }
 
     if (numSamples > 0)

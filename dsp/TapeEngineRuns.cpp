@@ -354,11 +354,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 pos += two ? 2 : 1;
             }
 
-            // The draws as XorShift32::bipolar makes them, four at a time: left and right of both.
-            const auto* const draws = reinterpret_cast<const __m128i*> (b.noise[k]);
-            const __m128i bits = _mm_srli_epi32 (two ? _mm_loadu_si128 (draws) : _mm_loadl_epi64 (draws), 8);
-            const __m128 uniform = _mm_mul_ps (_mm_cvtepi32_ps (bits), _mm_set1_ps (1.0f / 16777216.0f));
-            const __m128 noise = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), uniform), _mm_set1_ps (1.0f));
+            const __m128 noise = noiseOf (b.noise[k], two);
 
             StereoPair hiss = hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
             StereoPair makeupNow (b.makeup[k]);
