@@ -19,6 +19,12 @@ namespace
         return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (x)));
     }
 
+    // Lanes of `yes` where `mask` is set, of `no` elsewhere.
+    inline __m128 choose (__m128 mask, __m128 yes, __m128 no) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, yes), _mm_andnot_ps (mask, no));
+    }
+
     // The largest of all four lanes: two frames' worth of peaks.
     inline float largestLane (StereoPair a) noexcept
     {
@@ -40,7 +46,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
     StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
     StereoPair lowGainNow (lowGain), highGainNow (highGain);
-    float makeupNow = makeup, inverseDriveNow = inverseDrive;
+    float makeupNow = makeup, inverseDriveNow = inverseDrive, driveNow = s.drive;
 
     // The saturator's output lags its input; the heads read ahead of it by that much, so the
     // repeats keep their time (see processSamples).
@@ -282,38 +288,106 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         const int length = i - runStart;
 
         // Stage 2, a sample at a time: low cut, high cut, tilt around 900 Hz and the level into
-        // the saturator, with the slower values moving every 16 samples of the block.
-        for (int k = 0; k < length; ++k)
+        // the saturator, with the slower values moving every 16 samples of the block. The low cut
+        // of each sample and the high cut of the one before go through one register (lanes 0 and
+        // 1, and 2 and 3), the same arithmetic lane by lane as each filter alone; a run's first
+        // low cut and last high cut go alone. What moves every 16 samples moves in two parts: the
+        // low cut's before the sample's low cut, the rest before its high cut.
+        if (length > 0)
         {
-            if (((runStart + k) & 15) == 0)
+            const auto paired = [] (StereoPair low, StereoPair high) { return _mm_movelh_ps (low.v, high.v); };
+            __m128 a1 = paired (lowCutNow.a1, highCutNow.a1), a2 = paired (lowCutNow.a2, highCutNow.a2);
+            __m128 a3 = paired (lowCutNow.a3, highCutNow.a3);
+            __m128 s1 = paired (st.lowCut.s1, st.highCut.s1), s2 = paired (st.lowCut.s2, st.highCut.s2);
+            const __m128 k1 = paired (lowCutNow.k, highCutNow.k), two = _mm_set1_ps (2.0f);
+            const __m128 lowLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+            const __m128 highLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
+            enum { lowCutOnly, highCutOnly, bothFilters };
+            const auto flushed = [] (__m128 x, __m128 lanes) { return choose (lanes, zeroBelow (StereoPair (x), silenceFloor).v, x); };
+
+            const auto lowCutPart = [&] (int k)
             {
+                if (((runStart + k) & 15) != 0)
+                    return;
                 s.lowCut += (t.lowCut - s.lowCut) * every16;
                 s.highCut += (t.highCut - s.highCut) * every16;
                 s.drive += (t.drive - s.drive) * every16;
                 s.tone += (t.tone - s.tone) * every16;
                 updateFilters (s.lowCut, s.highCut, s.drive, s.tone);
                 lowCutNow = StateVariableFilter<StereoPair> (lowCutFilter);
+                a1 = choose (lowLanes, lowCutNow.a1.v, a1);
+                a2 = choose (lowLanes, lowCutNow.a2.v, a2);
+                a3 = choose (lowLanes, lowCutNow.a3.v, a3);
+                s1 = flushed (s1, lowLanes);
+                s2 = flushed (s2, lowLanes);
+            };
+            const auto highCutPart = [&] (int k)
+            {
+                if (((runStart + k) & 15) != 0)
+                    return;
                 highCutNow = StateVariableFilter<StereoPair> (highCutFilter);
+                a1 = choose (lowLanes, a1, highCutNow.a1.v);
+                a2 = choose (lowLanes, a2, highCutNow.a2.v);
+                a3 = choose (lowLanes, a3, highCutNow.a3.v);
+                s1 = flushed (s1, highLanes);
+                s2 = flushed (s2, highLanes);
+                st.toneLow = zeroBelow (st.toneLow, silenceFloor);
                 makeupNow = makeup;
                 inverseDriveNow = inverseDrive;
                 lowGainNow = lowGain;
                 highGainNow = highGain;
+                driveNow = s.drive;
+            };
 
-                st.lowCut.s1 = zeroBelow (st.lowCut.s1, silenceFloor);
-                st.lowCut.s2 = zeroBelow (st.lowCut.s2, silenceFloor);
-                st.highCut.s1 = zeroBelow (st.highCut.s1, silenceFloor);
-                st.highCut.s2 = zeroBelow (st.highCut.s2, silenceFloor);
-                st.toneLow = zeroBelow (st.toneLow, silenceFloor);
+            // One step of both filters (StateVariableFilter::step): the low cut's high pass out of
+            // lanes 0 and 1, the high cut's low pass out of 2 and 3. Unless both step, the lanes
+            // of the filter that does not keep their states.
+            const auto filterStep = [&] (__m128 x, auto stepping)
+            {
+                const __m128 t3 = _mm_sub_ps (x, s2);
+                const __m128 t1 = _mm_add_ps (_mm_mul_ps (a1, s1), _mm_mul_ps (a2, t3));
+                const __m128 t2 = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (a2, s1)), _mm_mul_ps (a3, t3));
+                const __m128 next1 = _mm_sub_ps (_mm_mul_ps (two, t1), s1), next2 = _mm_sub_ps (_mm_mul_ps (two, t2), s2);
+                if constexpr (decltype (stepping)::value == bothFilters)
+                {
+                    s1 = next1;
+                    s2 = next2;
+                }
+                else
+                {
+                    const __m128 lanes = decltype (stepping)::value == lowCutOnly ? lowLanes : highLanes;
+                    s1 = choose (lanes, next1, s1);
+                    s2 = choose (lanes, next2, s2);
+                }
+                return choose (lowLanes, _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k1, t1)), t2), t2);
+            };
+            const auto tiltAndLevel = [&] (int k, __m128 filtered)
+            {
+                const StereoPair lp (_mm_movehl_ps (filtered, filtered));
+                st.toneLow += (lp - st.toneLow) * c900Pair;
+                const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
+                (tilted * StereoPair (b.ageGain[k] * driveNow)).store (b.coloured[k]);
+                b.inverseDrive[k] = inverseDriveNow;
+                b.makeup[k] = makeupNow;
+            };
+
+            lowCutPart (0);
+            __m128 filtered = filterStep (_mm_load_ps (b.heads[0]), std::integral_constant<int, lowCutOnly>());
+            for (int k = 1; k < length; ++k)
+            {
+                lowCutPart (k);
+                highCutPart (k - 1);
+                filtered = filterStep (_mm_movelh_ps (_mm_load_ps (b.heads[k]), filtered), std::integral_constant<int, bothFilters>());
+                tiltAndLevel (k - 1, filtered);
             }
+            highCutPart (length - 1);
+            filtered = filterStep (_mm_movelh_ps (filtered, filtered), std::integral_constant<int, highCutOnly>());
+            tiltAndLevel (length - 1, filtered);
 
-            const StereoPair sum (_mm_load_ps (b.heads[k]));
-            const StereoPair hp = lowCutNow.highPass (st.lowCut, sum);
-            const StereoPair lp = highCutNow.lowPass (st.highCut, hp);
-            st.toneLow += (lp - st.toneLow) * c900Pair;
-            const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
-            (tilted * StereoPair (b.ageGain[k] * s.drive)).store (b.coloured[k]);
-            b.inverseDrive[k] = inverseDriveNow;
-            b.makeup[k] = makeupNow;
+            st.lowCut.s1 = StereoPair (_mm_movelh_ps (s1, s1));
+            st.lowCut.s2 = StereoPair (_mm_movelh_ps (s2, s2));
+            st.highCut.s1 = StereoPair (_mm_movehl_ps (s1, s1));
+            st.highCut.s2 = StereoPair (_mm_movehl_ps (s2, s2));
         }
 
         // Stage 3: the saturator, which gives back 1 / drive.
