@@ -9,8 +9,10 @@
 #include "WowFlutter.h"
 #include "XorShift32.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -186,6 +188,16 @@ private:
 
     Motion motionFor (const EngineParams& params, double delaySamples) const noexcept;
     bool shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept;
+    // The slice of the song's grid a sample of the block falls in.
+    int64_t shuffleStepAt (int sampleIndex, const EngineParams& params) const noexcept
+    {
+        const double bpm = params.bpm >= 1.0 ? params.bpm : 1.0;
+        const double beat = (double) sampleIndex * bpm / 60.0 / (double) fs + params.ppq;
+        return (int64_t) std::floor (beat / std::max (params.shuffleBeats, 0.000001));
+    }
+
+    // The first sample in [from, to) in a slice other than the last one noted (`to` if none is).
+    int nextShuffleStep (int from, int to, const EngineParams& params) const noexcept;
     void shuffleJump (const Motion& motion, XorShift32& rng) noexcept;
     void ensurePrimary (const Motion& motion, double delaySamples) noexcept;
     void followDelay (double delaySamples) noexcept;

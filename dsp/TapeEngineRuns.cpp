@@ -149,6 +149,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                        pair (a.dry, b.dry), pair (a.output, b.output), pair (a.hiss, b.hiss) };
     };
 
+    int nextSlice = shuffle && params.playing ? nextShuffleStep (0, numSamples, params) : numSamples;
+
     // Quiet, the primary head alone plays and nothing moves it.
     const double quietDelay = quiet ? heads[(size_t) primary].delay : 0.0;
 
@@ -189,7 +191,14 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
                 if constexpr (! quiet)
                 {
-                    const bool jump = shuffle && shuffleClockFires (i, params, motion);
+                    // Playing, the clock can only fire where the song's grid enters a new slice.
+                    bool jump = false;
+                    if (shuffle && (! params.playing || i == nextSlice))
+                    {
+                        jump = shuffleClockFires (i, params, motion);
+                        if (params.playing)
+                            nextSlice = nextShuffleStep (i + 1, numSamples, params);
+                    }
 
                     if (primary < 0 || ! heads[(size_t) primary].active)
                         ensurePrimary (motion, delaySamples);
