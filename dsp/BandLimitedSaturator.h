@@ -18,8 +18,8 @@ struct SaturatorFilters
     // Every array keeps `history` frames before the run being worked, more than any filter reaches
     // back; runs are appended after them until the arrays are full, and then moved back.
     static constexpr int history = 32;
-    static constexpr int maxRun = 64;
-    static constexpr int capacity = history + 8 * maxRun;
+    static constexpr int maxRun = 128;
+    static constexpr int capacity = history + 4 * maxRun;
     static constexpr int maxArrays = 23;
 
     // The array that holds the cascade's output, after its input, the long arms on the way up,
