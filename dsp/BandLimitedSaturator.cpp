@@ -84,10 +84,12 @@ void BandLimitedSaturator::moveBack() noexcept
 
 bool BandLimitedSaturator::silent() const noexcept
 {
-    // Every frame the filters still reach back to, and any gathered towards the next group.
-    const int from = 2 * (shaped - SaturatorFilters::history), to = 2 * received;
+    // Every frame the filters still reach back to, and the input gathered towards the next group
+    // (the other arrays hold nothing yet past the frames shaped).
+    const int from = 2 * (shaped - SaturatorFilters::history);
     for (const auto& array : filters.frames)
     {
+        const int to = 2 * (&array == &filters.frames[0] ? received : shaped);
         __m128 bits = _mm_setzero_ps();
         int i = from;
         for (; i + 4 <= to; i += 4)
