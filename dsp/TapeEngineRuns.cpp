@@ -151,6 +151,48 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
     int nextSlice = shuffle && params.playing ? nextShuffleStep (0, numSamples, params) : numSamples;
 
+    // What a sample does before its heads move and read: per-sample smoothing and the modulation.
+    const auto smoothAndModulate = [&] (int i)
+    {
+        // (the depths of wow and flutter smooth along with the modulation)
+        if constexpr (smoothPerSample)
+        {
+            s.feedback += (t.feedback - s.feedback) * perSample;
+            s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
+            s.dry += (t.dry - s.dry) * perSample;
+            s.wet += (t.wet - s.wet) * perSample;
+            s.outputGain += (t.outputGain - s.outputGain) * perSample;
+            s.age += (t.age - s.age) * perSample;
+        }
+
+        if (modulationUsed == modulationReady)
+        {
+            modulationReady = modulationAhead (i);
+            modulationUsed = 0;
+        }
+        modNow = b.modulation[modulationUsed++];
+    };
+
+    // And after they have read: the values the later stages need, the wobble and the hiss's draws.
+    const auto afterReading = [&] (int k)
+    {
+        if constexpr (smoothPerSample)
+        {
+            b.feedback[k] = s.feedback;
+            b.pingAmount[k] = s.pingAmount;
+            b.wet[k] = s.wet;
+            b.dry[k] = s.dry;
+            b.outputGain[k] = s.outputGain;
+            b.age[k] = s.age;
+        }
+
+        const float wobbleNow = wobbleLocal.next (rng);
+        b.ageGain[k] = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
+
+        b.noise[k][0] = rng.next();
+        b.noise[k][1] = rng.next();
+    };
+
     // Quiet, the primary head alone plays and nothing moves it.
     const double quietDelay = quiet ? heads[(size_t) primary].delay : 0.0;
 
@@ -164,30 +206,65 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         int i = runStart;
 
         // Stage 1, a sample at a time: modulation, head motion and reading, and the random
-        // values, in the order the engine has always drawn them.
-        for (; i < runEnd; ++i)
+        // values, in the order the engine has always drawn them. Where nothing moves the heads
+        // during the run (no shuffle, flip or freeze, the primary playing at the delay time, the
+        // lead settled), the heads are read one after another for the whole run, each keeping its
+        // state in registers; the taps add up in the same order.
+        bool headByHead = false;
+        if constexpr (! quiet)
+            headByHead = ! readPending && ! shuffle && motion.speed == 0.0 && lead == leadTarget && ! delaysChanged
+                      && primary >= 0 && heads[(size_t) primary].active && heads[(size_t) primary].delay == delaySamples
+                      && heads[(size_t) primary].envMode != ReadHead::fadingOut && heads[(size_t) primary].edgeMode == 0;
+
+        if (headByHead)
+        {
+            // The modulation only ever adds to a distance (but for rounding, a sample's worth at
+            // most), so a run this short reads only what was recorded before it.
+            int64_t length = runEnd - runStart;
+            for (unsigned m = activeHeads; m != 0; m &= m - 1)
+                length = std::min (length, (int64_t) readDistance (heads[(size_t) __builtin_ctz (m)].delay - 1.0) - 1);
+            i = runStart + (int) std::max (length, (int64_t) 1);
+
+            for (int k = 0; k < i - runStart; ++k)
+            {
+                smoothAndModulate (runStart + k);
+                b.runModulation[k] = modNow;
+                afterReading (k);
+                _mm_store_ps (b.heads[k], _mm_setzero_ps());
+            }
+
+            for (unsigned m = activeHeads; m != 0; m &= m - 1)
+            {
+                const int h = __builtin_ctz (m);
+                ReadHead head = heads[(size_t) h];
+                for (int k = 0; k < i - runStart; ++k)
+                {
+                    const float g = head.gain();
+                    if (g > 0.000001f)
+                    {
+                        const __m128 taps = catmullRomTaps (frames, tapeMask, pos + k, readDistance (head.delay + (double) b.runModulation[k]), g);
+                        _mm_store_ps (b.heads[k], _mm_add_ps (_mm_load_ps (b.heads[k]), taps));
+                    }
+                    if (! head.advanceEnvelopes())
+                    {
+                        activeHeads &= ~(1u << h);
+                        break;
+                    }
+                }
+                heads[(size_t) h] = head;
+            }
+
+            for (int k = 0; k < i - runStart; ++k)
+                _mm_store_ps (b.heads[k], foldTaps (_mm_load_ps (b.heads[k])).v);
+        }
+
+        for (; ! headByHead && i < runEnd; ++i)
         {
             const int k = i - runStart;
 
             if (! readPending)
             {
-                // (the depths of wow and flutter smooth along with the modulation)
-                if constexpr (smoothPerSample)
-                {
-                    s.feedback += (t.feedback - s.feedback) * perSample;
-                    s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
-                    s.dry += (t.dry - s.dry) * perSample;
-                    s.wet += (t.wet - s.wet) * perSample;
-                    s.outputGain += (t.outputGain - s.outputGain) * perSample;
-                    s.age += (t.age - s.age) * perSample;
-                }
-
-                if (modulationUsed == modulationReady)
-                {
-                    modulationReady = modulationAhead (i);
-                    modulationUsed = 0;
-                }
-                modNow = b.modulation[modulationUsed++];
+                smoothAndModulate (i);
 
                 if constexpr (! quiet)
                 {
@@ -276,22 +353,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 }
             }
             _mm_store_ps (b.heads[k], sum.v);
-
-            if constexpr (smoothPerSample)
-            {
-                b.feedback[k] = s.feedback;
-                b.pingAmount[k] = s.pingAmount;
-                b.wet[k] = s.wet;
-                b.dry[k] = s.dry;
-                b.outputGain[k] = s.outputGain;
-                b.age[k] = s.age;
-            }
-
-            const float wobbleNow = wobbleLocal.next (rng);
-            b.ageGain[k] = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
-
-            b.noise[k][0] = rng.next();
-            b.noise[k][1] = rng.next();
+            afterReading (k);
         }
 
         const int length = i - runStart;
