@@ -206,24 +206,43 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         int i = runStart;
 
         // Stage 1, a sample at a time: modulation, head motion and reading, and the random
-        // values, in the order the engine has always drawn them. Where nothing moves the heads
-        // during the run (no shuffle, flip or freeze, the primary playing at the delay time, the
-        // lead settled), the heads are read one after another for the whole run, each keeping its
-        // state in registers; the taps add up in the same order.
-        bool headByHead = false;
+        // values, in the order the engine has always drawn them. Where nothing but their steady
+        // motion moves the heads during the run (no shuffle, no glide of the lead, the primary
+        // playing at the delay time or moving, no head reaching the end of its span or of the tape,
+        // no primary fading out), the heads are read one after another for the whole run, each
+        // keeping its state in registers; the taps add up in the same order.
+        int64_t stillLength = 0;
         if constexpr (! quiet)
-            headByHead = ! readPending && ! shuffle && motion.speed == 0.0 && lead == leadTarget && ! delaysChanged
-                      && primary >= 0 && heads[(size_t) primary].active && heads[(size_t) primary].delay == delaySamples
-                      && heads[(size_t) primary].envMode != ReadHead::fadingOut && heads[(size_t) primary].edgeMode == 0;
+        {
+            const auto& lead0 = heads[(size_t) std::max (primary, 0)];
+            if (! readPending && ! shuffle && lead == leadTarget && primary >= 0 && lead0.active
+                && lead0.envMode != ReadHead::fadingOut && lead0.edgeMode >= 0
+                && (motion.speed != 0.0 || (lead0.delay == delaySamples && ! delaysChanged)))
+            {
+                stillLength = runEnd - runStart;
+                for (unsigned m = activeHeads; m != 0; m &= m - 1)
+                {
+                    const auto& head = heads[(size_t) __builtin_ctz (m)];
+
+                    // The modulation only ever adds to a distance (but for rounding, a sample's
+                    // worth at most), and moving heads recede while recording; a run this short
+                    // reads only what was recorded before it.
+                    if (! freeze)
+                        stillLength = std::min (stillLength, (int64_t) readDistance (head.delay - 1.0) - 1);
+
+                    // The samples before a moving head could reach an edge, two short for rounding.
+                    if (motion.speed < 0.0)
+                        stillLength = std::min (stillLength, (int64_t) ((head.delay - (head.wrapped ? 4.0 : motion.edgeTravel + 8.0)) / -motion.speed) - 2);
+                    else if (motion.speed > 0.0)
+                        stillLength = std::min (stillLength, (int64_t) (((head.wrapped ? maxDelay : std::min (motion.span - motion.edgeTravel, maxDelay)) - head.delay) / motion.speed) - 2);
+                }
+            }
+        }
+        const bool headByHead = stillLength > 0;
 
         if (headByHead)
         {
-            // The modulation only ever adds to a distance (but for rounding, a sample's worth at
-            // most), so a run this short reads only what was recorded before it.
-            int64_t length = runEnd - runStart;
-            for (unsigned m = activeHeads; m != 0; m &= m - 1)
-                length = std::min (length, (int64_t) readDistance (heads[(size_t) __builtin_ctz (m)].delay - 1.0) - 1);
-            i = runStart + (int) std::max (length, (int64_t) 1);
+            i = runStart + (int) stillLength;
 
             for (int k = 0; k < i - runStart; ++k)
             {
@@ -239,10 +258,11 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 ReadHead head = heads[(size_t) h];
                 for (int k = 0; k < i - runStart; ++k)
                 {
+                    head.delay += motion.speed;
                     const float g = head.gain();
                     if (g > 0.000001f)
                     {
-                        const __m128 taps = catmullRomTaps (frames, tapeMask, pos + k, readDistance (head.delay + (double) b.runModulation[k]), g);
+                        const __m128 taps = catmullRomTaps (frames, tapeMask, freeze ? pos : pos + k, readDistance (head.delay + (double) b.runModulation[k]), g);
                         _mm_store_ps (b.heads[k], _mm_add_ps (_mm_load_ps (b.heads[k]), taps));
                     }
                     if (! head.advanceEnvelopes())
@@ -256,6 +276,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
             for (int k = 0; k < i - runStart; ++k)
                 _mm_store_ps (b.heads[k], foldTaps (_mm_load_ps (b.heads[k])).v);
+            if (motion.speed != 0.0)
+                delaysChanged = false;
         }
 
         for (; ! headByHead && i < runEnd; ++i)
