@@ -215,11 +215,16 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         if constexpr (! quiet)
         {
             const auto& lead0 = heads[(size_t) std::max (primary, 0)];
-            if (! readPending && ! shuffle && lead == leadTarget && primary >= 0 && lead0.active
+            if (! readPending && lead == leadTarget && primary >= 0 && lead0.active
                 && lead0.envMode != ReadHead::fadingOut && lead0.edgeMode >= 0
-                && (motion.speed != 0.0 || (lead0.delay == delaySamples && ! delaysChanged)))
+                && (motion.speed != 0.0 || ((! motion.steady || lead0.delay == delaySamples) && ! delaysChanged)))
             {
                 stillLength = runEnd - runStart;
+
+                // Shuffling, the run ends before the clock can next fire.
+                if (shuffle)
+                    stillLength = std::min<int64_t> (stillLength, params.playing ? nextSlice - runStart
+                                                                                 : (int64_t) shuffleCountdown - 1);
                 for (unsigned m = activeHeads; m != 0; m &= m - 1)
                 {
                     const auto& head = heads[(size_t) __builtin_ctz (m)];
@@ -247,6 +252,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             for (int k = 0; k < i - runStart; ++k)
             {
                 smoothAndModulate (runStart + k);
+                if (shuffle && ! params.playing)
+                    shuffleClockFires (runStart + k, params, motion); // counts down, and does not fire
                 b.runModulation[k] = modNow;
                 afterReading (k);
                 _mm_store_ps (b.heads[k], _mm_setzero_ps());
