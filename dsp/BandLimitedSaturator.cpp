@@ -147,7 +147,7 @@ void BandLimitedSaturator::process (const float* in, const float* scale, float* 
         int i = 0;
         for (; i + 2 <= run; i += 2)
         {
-            const __m128 s = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (lateScale + i)));
+            const __m128 s = loadTwo (lateScale + i);
             _mm_storeu_ps (out + 2 * i, _mm_mul_ps (_mm_loadu_ps (z + 2 * i), _mm_unpacklo_ps (s, s)));
         }
         if (i < run)

@@ -23,7 +23,9 @@ namespace corvane
 
 // The stereo tape delay: records input plus feedback onto a circular tape, plays it back through
 // a pool of crossfading read heads, colours the returns and mixes them with the dry signal.
-// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp).
+// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp). With the band-limited
+// saturator a block goes through in runs of samples, stage by stage (TapeEngineRuns.cpp), or at
+// rest where nothing can be heard (TapeEngineRest.cpp).
 //
 // prepare and reset run outside processing; process runs on the audio thread and never
 // allocates, locks or waits. The overview may be read from any thread while process runs.
@@ -35,7 +37,7 @@ public:
 
     // How the colour stage saturates: band-limited, or once per sample at the host's rate as it
     // once did, folding harmonics above half the rate back into the audible band (kept only to
-    // measure against).
+    // measure against, in the sample-at-a-time loop the engine had then).
     enum class Saturation { bandLimited, perSample };
 
     explicit TapeEngine (Saturation saturation = Saturation::bandLimited);

@@ -13,12 +13,6 @@ namespace corvane
 
 namespace
 {
-    // Two adjacent floats into the low half of a register.
-    inline __m128 loadTwo (const float* x) noexcept
-    {
-        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (x)));
-    }
-
     // Lanes of `yes` where `mask` is set, of `no` elsewhere.
     inline __m128 choose (__m128 mask, __m128 yes, __m128 no) noexcept
     {
