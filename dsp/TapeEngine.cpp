@@ -270,9 +270,9 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
                         && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples
                         && readLead == leadTarget;
 
-        // The band-limited saturator works through runs of samples, and the engine around it in
-        // stages over each run; with the per-sample saturator the engine runs a sample at a time,
-        // as it did before it was band-limited.
+        // With the band-limited saturator the engine rests where nothing can be heard, and
+        // otherwise works through runs of samples, stage by stage; with the per-sample saturator
+        // it runs a sample at a time, as it did before saturation was band-limited.
         resting = saturation == Saturation::bandLimited && settled && quiet && canRest (left, right, numSamples);
         if (resting)
         {
@@ -351,16 +351,9 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
     // The gains of recording and output, as the per-sample smoothed values make them; settled,
     // they hold for the whole block.
-    struct Gains
-    {
-        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
-    };
     const auto gainsFor = [sendOwn, sendOther] (const Smoothed& v)
     {
-        const StereoPair p (v.pingAmount);
-        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
-                       StereoPair (v.feedback), StereoPair (v.wet), StereoPair (v.dry), StereoPair (v.outputGain),
-                       StereoPair (0.012f * v.age * v.age) };
+        return gainsOf (sendOwn, sendOther, v.feedback, v.pingAmount, v.wet, v.dry, v.outputGain, v.age);
     };
     const Gains settledGains = gainsFor (s);
 
@@ -420,30 +413,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         if constexpr (! quiet)
         {
             const bool jump = shuffle && shuffleClockFires (i, params, motion);
-
-            if (primary < 0 || ! heads[(size_t) primary].active)
-                ensurePrimary (motion, delaySamples);
-
-            if (jump)
-                shuffleJump (motion, rng);
-            else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
-                followDelay (delaySamples);
-
-            if (motion.speed != 0.0)
-                moveHeads (motion);
-
-            // Only a head whose delay changed can have left the usable stretch of tape.
-            if (motion.speed != 0.0 || delaysChanged)
-            {
-                for (unsigned m = activeHeads; m != 0; m &= m - 1)
-                {
-                    const int h = __builtin_ctz (m);
-                    const double delay = heads[(size_t) h].delay;
-                    if (delay < 4.0 || delay > maxDelay)
-                        deactivate (h);
-                }
-                delaysChanged = false;
-            }
+            steerHeads (jump, motion, delaySamples, maxDelay, rng);
         }
 
         if constexpr (! quiet)

@@ -165,6 +165,21 @@ private:
         return a == b;
     }
 
+    // The gains of recording and output for one sample, from the smoothed values, with the
+    // ping-pong's sends for the chosen side.
+    struct Gains
+    {
+        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
+    };
+    static Gains gainsOf (StereoPair sendOwn, StereoPair sendOther, float feedback, float pingAmount, float wet,
+                          float dry, float outputGain, float age) noexcept
+    {
+        const StereoPair p (pingAmount);
+        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
+                       StereoPair (feedback), StereoPair (wet), StereoPair (dry), StereoPair (outputGain),
+                       StereoPair (0.012f * age * age) };
+    }
+
     // The wow and flutter offset in samples, from the sines of the oscillators and the drift.
     static float modulationOf (const float (&sines)[4], float drift, float flutterDepth, float wowDepth) noexcept
     {
@@ -206,6 +221,36 @@ private:
     void followDelay (double delaySamples) noexcept;
     void moveHeads (const Motion& motion) noexcept;
     void deactivate (int headIndex) noexcept;
+
+    // One sample's steering of the heads, before they read: a primary head where none plays, the
+    // shuffle's jump where its clock fired or else, steady, the primary following the delay time,
+    // the motion of flip and freeze, and an end to heads that left the usable stretch of tape.
+    void steerHeads (bool jump, const Motion& motion, double delaySamples, double maxDelay, XorShift32& rng) noexcept
+    {
+        if (primary < 0 || ! heads[(size_t) primary].active)
+            ensurePrimary (motion, delaySamples);
+
+        if (jump)
+            shuffleJump (motion, rng);
+        else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
+            followDelay (delaySamples);
+
+        if (motion.speed != 0.0)
+            moveHeads (motion);
+
+        // Only a head whose delay changed can have left the usable stretch of tape.
+        if (motion.speed != 0.0 || delaysChanged)
+        {
+            for (unsigned m = activeHeads; m != 0; m &= m - 1)
+            {
+                const int h = __builtin_ctz (m);
+                const double delay = heads[(size_t) h].delay;
+                if (delay < 4.0 || delay > maxDelay)
+                    deactivate (h);
+            }
+            delaysChanged = false;
+        }
+    }
     template <bool smoothPerSample, bool quiet, typename Saturator>
     void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
                          const Motion& motion, double delaySamples, Saturator& saturator) noexcept;

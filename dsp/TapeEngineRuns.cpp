@@ -121,16 +121,9 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         return window;
     };
 
-    struct Gains
-    {
-        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
-    };
     const auto gainsFor = [sendOwn, sendOther] (float feedback, float pingAmount, float wet, float dry, float output, float age)
     {
-        const StereoPair p (pingAmount);
-        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
-                       StereoPair (feedback), StereoPair (wet), StereoPair (dry), StereoPair (output),
-                       StereoPair (0.012f * age * age) };
+        return gainsOf (sendOwn, sendOther, feedback, pingAmount, wet, dry, output, age);
     };
     const Gains settledGains = gainsFor (s.feedback, s.pingAmount, s.wet, s.dry, s.outputGain, s.age);
 
@@ -300,28 +293,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                             nextSlice = nextShuffleStep (i + 1, numSamples, params);
                     }
 
-                    if (primary < 0 || ! heads[(size_t) primary].active)
-                        ensurePrimary (motion, delaySamples);
-
-                    if (jump)
-                        shuffleJump (motion, rng);
-                    else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
-                        followDelay (delaySamples);
-
-                    if (motion.speed != 0.0)
-                        moveHeads (motion);
-
-                    if (motion.speed != 0.0 || delaysChanged)
-                    {
-                        for (unsigned m = activeHeads; m != 0; m &= m - 1)
-                        {
-                            const int h = __builtin_ctz (m);
-                            const double delay = heads[(size_t) h].delay;
-                            if (delay < 4.0 || delay > maxDelay)
-                                deactivate (h);
-                        }
-                        delaysChanged = false;
-                    }
+                    steerHeads (jump, motion, delaySamples, maxDelay, rng);
 
                     if (lead != leadTarget)
                         lead += std::clamp (leadTarget - lead, -1.0, 1.0);
