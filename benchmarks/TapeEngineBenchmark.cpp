@@ -1,8 +1,12 @@
-// Cost of the tape engine per stereo sample at 48 and 96 kHz in blocks of 512, against a plain
-// stereo delay measured in the same run, and against the same engine with the saturator it had
-// before it was band-limited (evaluated once per sample). `--blocks=<case>:<N>[:<rate>][:persample]`
-// instead runs N blocks of one case (floor, steady, shuffle, flipfreeze or busy) and nothing else,
-// for instruction counts under callgrind.
+// Cost of the tape engine per stereo sample at 44.1, 48 and 96 kHz in blocks of 512, against a
+// plain stereo delay measured in the same run, and against the same engine with the saturator it
+// had before it was band-limited (evaluated once per sample, a sample at a time, in the loop the
+// engine had then). Besides the moving heads, the settings a session leaves running: no
+// saturation, Age, wow or flutter, a frozen tape, a silent input while the repeats die away and
+// once they have, and the smoothing left after a knob was turned.
+// `--blocks=<case>:<N>[:<rate>][:persample]` instead runs N blocks of one case (floor, steady,
+// shuffle, flipfreeze, busy, nosaturation, noage, nowowflutter, frozen, dying, silent or knob)
+// and nothing else, for instruction counts under callgrind.
 
 #include "PlainStereoDelay.h"
 
@@ -29,7 +33,7 @@ constexpr int blockSize = 512;
 
 using Saturation = TapeEngine::Saturation;
 
-enum class Mode { steady, shuffle, flipFreeze, busy };
+enum class Mode { steady, shuffle, flipFreeze, busy, noSaturation, noAge, noWowFlutter, frozen, dying, silent, knobTurned };
 
 // One block of program material, handed to every processor afresh for each block.
 struct Input
@@ -93,6 +97,45 @@ struct EngineCase
 
         if (mode == Mode::busy)
             startEightHeads();
+
+        if (mode == Mode::noSaturation)
+            params.saturation = 0.0f;
+        if (mode == Mode::noAge)
+            params.age = 0.0f;
+        if (mode == Mode::noWowFlutter)
+            params.wow = params.flutter = 0.0f;
+
+        if (mode == Mode::frozen)
+        {
+            runBlocks (200);
+            params.freeze = true;
+        }
+
+        // Silence comes in after something was played; the repeats take far longer than a
+        // thousand blocks to fall below the floor, and then the engine rests. Age, which the
+        // default sound leaves at 0, would add hiss to hear.
+        if (mode == Mode::dying || mode == Mode::silent)
+        {
+            params.age = 0.0f;
+            soundThenSilence();
+        }
+        if (mode == Mode::silent)
+            for (int b = 0; b < 100000 && ! engine.isResting(); ++b)
+                block();
+
+        // Smoothing never quite reaches a new value: it stops where a step rounds to nothing.
+        if (mode == Mode::knobTurned)
+        {
+            params.feedback = 0.55f;
+            runBlocks (400);
+        }
+    }
+
+    void soundThenSilence()
+    {
+        silent = false;
+        runBlocks (200);
+        silent = true;
     }
 
     void runBlocks (int numBlocks)
@@ -103,8 +146,16 @@ struct EngineCase
 
     void block()
     {
-        std::memcpy (left.data(), input().left.data(), sizeof (float) * blockSize);
-        std::memcpy (right.data(), input().right.data(), sizeof (float) * blockSize);
+        if (silent)
+        {
+            std::fill (left.begin(), left.end(), 0.0f);
+            std::fill (right.begin(), right.end(), 0.0f);
+        }
+        else
+        {
+            std::memcpy (left.data(), input().left.data(), sizeof (float) * blockSize);
+            std::memcpy (right.data(), input().right.data(), sizeof (float) * blockSize);
+        }
         engine.process (left.data(), right.data(), blockSize, params, snapshot);
         params.ppq += blockSize * params.bpm / 60.0 / sampleRate;
     }
@@ -128,6 +179,7 @@ struct EngineCase
     }
 
     double sampleRate;
+    bool silent = false;
     TapeEngine engine;
     EngineParams params;
     TapeSnapshot snapshot;
@@ -143,11 +195,20 @@ void reportPerSample (benchmark::State& state)
 void engineBenchmark (benchmark::State& state, Mode mode, double rate, Saturation saturation)
 {
     EngineCase c (mode, rate, saturation);
+    int blocksSinceSound = 0;
     for (auto _ : state)
     {
         c.block();
         benchmark::DoNotOptimize (c.left.data());
         benchmark::ClobberMemory();
+
+        if (mode == Mode::dying && ++blocksSinceSound == 1000) // before the repeats are gone
+        {
+            state.PauseTiming();
+            c.soundThenSilence();
+            blocksSinceSound = 0;
+            state.ResumeTiming();
+        }
     }
     state.counters["heads"] = c.soundingHeads();
     reportPerSample (state);
@@ -189,16 +250,24 @@ const char* const perSampleSuffix = "/PerSampleSaturator";
 
 const int registered = []
 {
-    const std::pair<const char*, Mode> modes[] = { { "Steady", Mode::steady }, { "Shuffle1_16At120Playing", Mode::shuffle },
-                                                   { "FlipFreeze", Mode::flipFreeze }, { "BusyEightHeads", Mode::busy } };
-    for (const auto& [name, mode] : modes)
-        for (const double rate : { 48000.0, 96000.0 })
+    struct Case { const char* name; Mode mode; std::vector<double> rates; };
+    const std::vector<double> everyRate { 44100.0, 48000.0, 96000.0 }, usual { 48000.0 };
+    const Case cases[] = { { "Steady", Mode::steady, everyRate }, { "Shuffle1_16At120Playing", Mode::shuffle, everyRate },
+                           { "FlipFreeze", Mode::flipFreeze, everyRate }, { "BusyEightHeads", Mode::busy, everyRate },
+                           { "NoSaturation", Mode::noSaturation, usual }, { "NoAge", Mode::noAge, usual },
+                           { "NoWowOrFlutter", Mode::noWowFlutter, usual }, { "Frozen", Mode::frozen, usual },
+                           { "SilentInputRepeatsDying", Mode::dying, usual }, { "SilentInputAtRest", Mode::silent, usual },
+                           { "AfterAKnobTurn", Mode::knobTurned, usual } };
+    for (const auto& c : cases)
+        for (const double rate : c.rates)
             for (const auto saturation : { Saturation::bandLimited, Saturation::perSample })
             {
-                auto title = std::string ("TapeEngine/") + name + (rate == 48000.0 ? "/48kHz" : "/96kHz");
+                char rateName[32];
+                std::snprintf (rateName, sizeof (rateName), "/%gkHz", rate / 1000.0);
+                auto title = std::string ("TapeEngine/") + c.name + rateName;
                 if (saturation == Saturation::perSample)
                     title += perSampleSuffix;
-                benchmark::RegisterBenchmark (title.c_str(), engineBenchmark, mode, rate, saturation)->Unit (benchmark::kNanosecond);
+                benchmark::RegisterBenchmark (title.c_str(), engineBenchmark, c.mode, rate, saturation)->Unit (benchmark::kNanosecond);
             }
     return 0;
 }();
@@ -282,7 +351,11 @@ int main (int argc, char** argv)
         }
 
         const std::map<std::string, Mode> modes { { "steady", Mode::steady }, { "shuffle", Mode::shuffle },
-                                                  { "flipfreeze", Mode::flipFreeze }, { "busy", Mode::busy } };
+                                                  { "flipfreeze", Mode::flipFreeze }, { "busy", Mode::busy },
+                                                  { "nosaturation", Mode::noSaturation }, { "noage", Mode::noAge },
+                                                  { "nowowflutter", Mode::noWowFlutter }, { "frozen", Mode::frozen },
+                                                  { "dying", Mode::dying }, { "silent", Mode::silent },
+                                                  { "knob", Mode::knobTurned } };
         const auto mode = modes.find (name);
         if (mode == modes.end())
             return 1;

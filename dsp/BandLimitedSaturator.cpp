@@ -1,6 +1,7 @@
 #include "SaturatorKernel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace corvane
@@ -27,9 +28,9 @@ namespace
 
 BandLimitedSaturator::BandLimitedSaturator() noexcept
 {
-    filters.twice.setTaps (twice44k);
-    filters.fourTimes.setTaps (fourTimes44k);
-    filters.eightTimes.setTaps (eightTimes44k);
+    filters.twice.set (twice44k);
+    filters.fourTimes.set (fourTimes44k);
+    filters.eightTimes.set (eightTimes44k);
 }
 
 void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
@@ -43,20 +44,20 @@ void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
     {
         numStages = 3;
         delay = 22;
-        filters.twice.setTaps (sampleRate >= 48000.0 ? twice48k : twice44k);
-        kernel = wide ? &shapeQuadAvx2x3 : &shapeQuad<Sse2, 3>;
+        filters.twice.set (sampleRate >= 48000.0 ? twice48k : twice44k);
+        kernel = wide ? &shapeFramesAvx2x3 : &shapeFrames<Sse2, 3>;
     }
     else if (sampleRate < 132300.0)
     {
         numStages = 2;
         delay = 11;
-        kernel = wide ? &shapeQuadAvx2x2 : &shapeQuad<Sse2, 2>;
+        kernel = wide ? &shapeFramesAvx2x2 : &shapeFrames<Sse2, 2>;
     }
     else
     {
         numStages = 1;
         delay = 6;
-        kernel = wide ? &shapeQuadAvx2x1 : &shapeQuad<Sse2, 1>;
+        kernel = wide ? &shapeFramesAvx2x1 : &shapeFrames<Sse2, 1>;
     }
 
     reset();
@@ -64,35 +65,100 @@ void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
 
 void BandLimitedSaturator::reset() noexcept
 {
-    filters.twice.clear();
-    filters.fourTimes.clear();
-    filters.eightTimes.clear();
-    std::fill (std::begin (gathered), std::end (gathered), 0.0f);
-    std::fill (std::begin (shaped), std::end (shaped), 0.0f);
-    call = 0;
-    count = 0;
+    std::memset (filters.frames, 0, sizeof (filters.frames));
+    std::fill (std::begin (scales), std::end (scales), 0.0f);
+    shaped = received = SaturatorFilters::history;
     primed = false;
 }
 
-void BandLimitedSaturator::startRun() noexcept
+void BandLimitedSaturator::moveBack() noexcept
 {
-    // Each stage takes twice the pairs of the one before it, two at the host's rate.
-    if (numStages == 3)
+    const int shift = shaped - SaturatorFilters::history;
+    const int kept = received - shift;
+    for (auto& array : filters.frames)
+        std::memmove (array, array + 2 * shift, sizeof (float) * 2 * (size_t) kept);
+    std::memmove (scales, scales + shift, sizeof (float) * (size_t) kept);
+    shaped -= shift;
+    received -= shift;
+}
+
+bool BandLimitedSaturator::silent() const noexcept
+{
+    // Every frame the filters still reach back to, and the input gathered towards the next group
+    // (the other arrays hold nothing yet past the frames shaped).
+    const int from = 2 * (shaped - SaturatorFilters::history);
+    for (const auto& array : filters.frames)
     {
-        filters.twice.restart<2, 2>();
-        filters.fourTimes.restart<4, 4>();
-        filters.eightTimes.restart<8, 8>();
+        const int to = 2 * (&array == &filters.frames[0] ? received : shaped);
+        __m128 bits = _mm_setzero_ps();
+        int i = from;
+        for (; i + 4 <= to; i += 4)
+            bits = _mm_or_ps (bits, _mm_loadu_ps (array + i));
+        for (; i < to; ++i)
+            bits = _mm_or_ps (bits, _mm_set_ss (array[i]));
+        if (_mm_movemask_ps (_mm_cmpneq_ps (bits, _mm_setzero_ps())) != 0) // +0 and -0 alike are silent
+            return false;
     }
-    else if (numStages == 2)
+    return true;
+}
+
+void BandLimitedSaturator::rest (int numFrames, float scale) noexcept
+{
+    // The frames go on where they would, so that groups of four stay where they were; silence
+    // anywhere is the same, so the arrays start again from their beginning.
+    const int unshaped = (received - shaped + numFrames) % 4;
+    shaped = SaturatorFilters::history;
+    received = shaped + unshaped;
+    for (auto& array : filters.frames)
+        std::fill (array, array + 2 * received, 0.0f);
+    std::fill (scales, scales + received, scale);
+    primed = true;
+}
+
+void BandLimitedSaturator::process (const float* in, const float* scale, float* out, int numFrames) noexcept
+{
+    if (! primed) // until the scales have filled, the first one stands for those before it
     {
-        filters.fourTimes.restart<2, 2>();
-        filters.eightTimes.restart<4, 4>();
+        std::fill (std::begin (scales), std::end (scales), *scale);
+        primed = true;
     }
-    else
+
+    const float* const shapedFrames = filters.frames[SaturatorFilters::outputArray (numStages)];
+
+    while (numFrames > 0)
     {
-        filters.eightTimes.restart<2, 2>();
+        const int run = std::min (numFrames, SaturatorFilters::maxRun);
+        if (received + run > SaturatorFilters::capacity)
+            moveBack();
+
+        std::memcpy (filters.frames[0] + 2 * received, in, sizeof (float) * 2 * (size_t) run);
+        std::memcpy (scales + received, scale, sizeof (float) * (size_t) run);
+
+        // Every group of four now complete goes through the filters.
+        const int complete = (received + run - shaped) & ~3;
+        if (complete > 0)
+            kernel (filters, shaped, complete);
+        shaped += complete;
+
+        // Each output is the one the filters gave for three frames before, so that the last of a
+        // group is given out only once the group is complete.
+        const float* z = shapedFrames + 2 * (received - 3);
+        const float* lateScale = scales + received - delay;
+        int i = 0;
+        for (; i + 2 <= run; i += 2)
+        {
+            const __m128 s = loadTwo (lateScale + i);
+            _mm_storeu_ps (out + 2 * i, _mm_mul_ps (_mm_loadu_ps (z + 2 * i), _mm_unpacklo_ps (s, s)));
+        }
+        if (i < run)
+            (StereoPair::load (z + 2 * i) * StereoPair (lateScale[i])).store (out + 2 * i);
+
+        received += run;
+        in += 2 * run;
+        scale += run;
+        out += 2 * run;
+        numFrames -= run;
     }
-    call = 0;
 }
 
 } // namespace corvane

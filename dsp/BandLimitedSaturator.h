@@ -6,32 +6,44 @@
 namespace corvane
 {
 
-// The half-bands of the cascade, named by the rate they work at with all three in use; at
-// higher host rates the cascade starts further along.
+// The half-bands of the cascade, named by the rate they work at with all three in use (at higher
+// host rates the cascade starts further along), and the arrays the signal passes through on its
+// way up and down, each a phase of a signal at the host's rate (HalfBand).
 struct SaturatorFilters
 {
-    // Four samples a call: four frames into the first stage, eight into the second, sixteen into
-    // the third.
-    using Twice = HalfBandStage<8, 4>;
-    using FourTimes = HalfBandStage<4, 8>;
-    using EightTimes = HalfBandStage<2, 16>;
+    using Twice = HalfBandTaps<8>;
+    using FourTimes = HalfBandTaps<4>;
+    using EightTimes = HalfBandTaps<2>;
+
+    // Every array keeps `history` frames before the run being worked, more than any filter reaches
+    // back; runs are appended after them until the arrays are full, and then moved back.
+    static constexpr int history = 32;
+    static constexpr int maxRun = 128;
+    static constexpr int capacity = history + 4 * maxRun;
+    static constexpr int maxArrays = 23;
+
+    // The array that holds the cascade's output, after its input, the long arms on the way up,
+    // tanh of every phase at the top and the phases on the way down.
+    static constexpr int outputArray (int stages) { return stages == 3 ? 22 : stages == 2 ? 10 : 4; }
 
     Twice twice;
     FourTimes fourTimes;
     EightTimes eightTimes;
+    alignas (32) float frames[maxArrays][2 * capacity];
 };
 
-// Samples go through the filters four at a time, as two pairs of frames: up through the last
-// `stages` half-bands, tanh, and back down, for one instruction set. The phase each stage keeps
-// on the way down is chosen so that the delays add up to whole samples of the host's rate.
+// The cascade for one instruction set through the last `stages` half-bands: `numFrames` frames
+// (a multiple of four) of the input array from index `at` on, up, through tanh and back down.
+// The phase each stage keeps on the way down is chosen so that the delays add up to whole
+// samples of the host's rate.
 template <typename Isa, int stages>
-void shapeQuad (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
+void shapeFrames (SaturatorFilters& filters, int at, int numFrames) noexcept;
 
 // The same built for AVX2 with FMA (BandLimitedSaturatorAvx2.cpp), for three, two or one stages;
 // only for processors that have them.
-void shapeQuadAvx2x3 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
-void shapeQuadAvx2x2 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
-void shapeQuadAvx2x1 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept;
+void shapeFramesAvx2x3 (SaturatorFilters& filters, int at, int numFrames) noexcept;
+void shapeFramesAvx2x2 (SaturatorFilters& filters, int at, int numFrames) noexcept;
+void shapeFramesAvx2x1 (SaturatorFilters& filters, int at, int numFrames) noexcept;
 
 // tanh without folding. Evaluated once per sample, the curve's harmonics above half the sample
 // rate fold back as tones that are no multiple of the input; here the signal is oversampled
@@ -41,9 +53,9 @@ void shapeQuadAvx2x1 (SaturatorFilters& filters, const __m128 (&in)[2], __m128 (
 // path is a delay of latency() samples with a response flat within a few thousandths of a dB to
 // 16 kHz, and the caller makes up the delay.
 //
-// Samples go through the filters four at a time, which lets every stage work on whole registers
-// of stereo frames and calls the filters once every four samples; that costs three samples of
-// the latency.
+// Samples go through the filters in groups of four, a stage at a time over every group a call
+// completes; a group's outputs are given out over the four samples after it, which costs three
+// samples of the latency.
 class BandLimitedSaturator
 {
 public:
@@ -59,61 +71,43 @@ public:
     // Samples by which the output lags the input.
     int latency() const noexcept { return delay; }
 
-    // tanh (x) * scale, latency() samples late. `scale` is delayed along with x, so that each
-    // scale meets the sample it came with.
+    // For each of the `numFrames` stereo frames of `in` (left and right interleaved), tanh (x) *
+    // scale into `out`, latency() samples late. Each scale is delayed along with its frame.
+    void process (const float* in, const float* scale, float* out, int numFrames) noexcept;
+
+    // Whether all the filters hold, and so all they give out until the next frame with sound, is
+    // silence.
+    bool silent() const noexcept;
+
+    // `numFrames` frames of silence into filters that hold only silence: what process would do
+    // with them, with none of its arithmetic.
+    void rest (int numFrames, float scale) noexcept;
+
+    // One frame of the same.
     StereoPair process (StereoPair x, float scale) noexcept
     {
-        if (! primed) // until the ring has filled, the first scale stands for those before it
-        {
-            std::fill (scales, scales + scaleMask + 1, scale);
-            primed = true;
-        }
-        scales[count & scaleMask] = scale;
-        const float lateScale = scales[(count - (unsigned) delay) & scaleMask];
-
-        const unsigned slot = count & 3;
-        __m128 y;
-        if (slot != 3)
-        {
-            x.store (gathered + 2 * slot);
-            y = StereoPair::load (shaped + 2 * slot).v;
-        }
-        else
-        {
-            if (call == SaturatorFilters::EightTimes::callsPerRun)
-                startRun();
-            const __m128 in[2] = { _mm_loadu_ps (gathered), _mm_movelh_ps (StereoPair::load (gathered + 4).v, x.v) };
-            __m128 out[2];
-            kernel (filters, in, out, call++);
-            y = out[0];
-            _mm_storeu_ps (shaped, _mm_movehl_ps (out[0], out[0]));
-            _mm_storeu_ps (shaped + 2, out[1]);
-        }
-        ++count;
-
-        y = _mm_mul_ps (y, _mm_set1_ps (lateScale));
-        return StereoPair (_mm_movelh_ps (y, y));
+        alignas (16) float frame[4];
+        _mm_store_ps (frame, x.v);
+        process (frame, &scale, frame, 1);
+        return StereoPair::load (frame);
     }
 
 private:
-    using Kernel = void (*) (SaturatorFilters&, const __m128 (&)[2], __m128 (&)[2], int) noexcept;
+    using Kernel = void (*) (SaturatorFilters&, int, int) noexcept;
 
-    // Moves the filters' histories back to the start of their runs.
-    void startRun() noexcept;
+    // Moves the last `history` frames before the unshaped ones, and those, to the arrays' start.
+    void moveBack() noexcept;
 
     SaturatorFilters filters;
-    Kernel kernel = &shapeQuad<Sse2, 3>;
+    Kernel kernel = &shapeFrames<Sse2, 3>;
     int numStages = 3;
     int delay = 22;
-    int call = 0; // calls into the filters in their current run
 
-    // Frames of the four being gathered, and the outputs of the last four not yet given out.
-    alignas (16) float gathered[8] {};
-    alignas (16) float shaped[6] {};
-
-    static constexpr unsigned scaleMask = 31;
-    float scales[scaleMask + 1] {};
-    unsigned count = 0;
+    // Array indices: the frames before `shaped` have been through the filters, and `received` is
+    // where the next input frame goes. The scales share the indices.
+    int shaped = SaturatorFilters::history;
+    int received = SaturatorFilters::history;
+    float scales[SaturatorFilters::capacity] {};
     bool primed = false;
 };
 

@@ -5,19 +5,19 @@
 namespace corvane
 {
 
-void shapeQuadAvx2x3 (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
+void shapeFramesAvx2x3 (SaturatorFilters& f, int at, int numFrames) noexcept
 {
-    shapeQuad<Avx2, 3> (f, in, out, call);
+    shapeFrames<Avx2, 3> (f, at, numFrames);
 }
 
-void shapeQuadAvx2x2 (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
+void shapeFramesAvx2x2 (SaturatorFilters& f, int at, int numFrames) noexcept
 {
-    shapeQuad<Avx2, 2> (f, in, out, call);
+    shapeFrames<Avx2, 2> (f, at, numFrames);
 }
 
-void shapeQuadAvx2x1 (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
+void shapeFramesAvx2x1 (SaturatorFilters& f, int at, int numFrames) noexcept
 {
-    shapeQuad<Avx2, 1> (f, in, out, call);
+    shapeFrames<Avx2, 1> (f, at, numFrames);
 }
 
 } // namespace corvane

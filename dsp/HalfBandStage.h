@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstring>
-#include <initializer_list>
 #include <immintrin.h>
 #include <type_traits>
 
@@ -14,152 +12,151 @@ namespace corvane
 struct Sse2 {};
 struct Avx2 {};
 
-// One polyphase half-band lowpass, used both ways around a nonlinearity: to double a stereo
-// signal's rate on the way in and to halve it on the way out. The filter has 4K - 1 taps
-// (g0, 0, g1, 0, ..., g[K-1], 1/2, g[K-1], 0, ..., g0): linear-phase, so each direction delays by
-// a whole number of samples of the higher rate, and every other tap is zero.
-//
-// Frames are stereo (left, right); a pair is two consecutive frames in one register, the earlier
-// in lanes 0 and 1. Each call takes a fixed number of pairs, set by where the stage sits in the
-// cascade (at most `maxFrames` frames of input, or of output in each phase), and the histories
-// keep what the filter still needs of earlier calls.
-template <int K, int maxFrames>
-struct HalfBandStage
+// A register of consecutive stereo frames (left, right), for one instruction set: two in SSE2,
+// four in AVX2. A weighted sum is accumulated with one rounding per tap where FMA is there.
+template <typename Isa>
+struct FrameVector;
+
+template <>
+struct FrameVector<Sse2>
 {
-    static_assert (K >= 2, "a shorter half-band has no taps beyond its centre pair");
-
-    // Calls in a run: the histories hold that many calls' frames in a straight line, so that any
-    // stretch of them loads without wrapping, and move back to their start between runs.
-    static constexpr int callsPerRun = 16;
-    static constexpr int halfTaps = K;
-    static constexpr int span = 2 * K; // frames of earlier calls the filter reaches back to
-
-    // Frames in a straight run, and the same frames paired from the odd ones on, so that every
-    // pair a filter reads back was stored whole: a load that straddled two recent stores would
-    // wait for them to reach the cache.
-    struct History
-    {
-        static constexpr int capacity = span + maxFrames * callsPerRun;
-
-        alignas (16) float data[2 * capacity];
-        alignas (16) float shifted[2 * capacity]; // at frame i (even): frames i - 1 and i
-
-        template <int framesPerCall>
-        void restart() noexcept
-        {
-            std::memmove (data, data + 2 * framesPerCall * callsPerRun, sizeof (float) * 2 * span);
-            std::memmove (shifted, shifted + 2 * framesPerCall * callsPerRun, sizeof (float) * 2 * span);
-        }
-    };
-
-    void setTaps (const float (&halfTaps)[K]) noexcept
-    {
-        for (int i = 0; i < K; ++i)
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                taps[i][lane] = halfTaps[i];
-                doubledTaps[i][lane] = 2.0f * halfTaps[i];
-            }
-    }
-
-    void clear() noexcept
-    {
-        for (History* history : { &up, &downEven, &downOdd })
-        {
-            std::memset (history->data, 0, sizeof (history->data));
-            std::memset (history->shifted, 0, sizeof (history->shifted));
-        }
-    }
-
-    // Before the first call of every run but the first, given the pairs each call takes.
-    template <int upPairsPerCall, int downPairsPerCall>
-    void restart() noexcept
-    {
-        up.template restart<2 * upPairsPerCall>();
-        downEven.template restart<2 * downPairsPerCall>();
-        downOdd.template restart<2 * downPairsPerCall>();
-    }
-
-    alignas (16) float taps[K][4] {};
-    alignas (16) float doubledTaps[K][4] {};
-    History up, downEven, downOdd;
+    using V = __m128;
+    static constexpr int frames = 2;
+    static V load (const float* f) noexcept { return _mm_loadu_ps (f); }
+    static void store (float* f, V x) noexcept { _mm_storeu_ps (f, x); }
+    static V broadcast (float x) noexcept { return _mm_set1_ps (x); }
+    static V zero() noexcept { return _mm_setzero_ps(); }
+    static V add (V a, V b) noexcept { return _mm_add_ps (a, b); }
+    static V mul (V a, V b) noexcept { return _mm_mul_ps (a, b); }
+    static V addProduct (V acc, V a, V b) noexcept { return _mm_add_ps (acc, _mm_mul_ps (a, b)); }
+    static V clamp (V x, V low, V high) noexcept { return _mm_min_ps (_mm_max_ps (x, low), high); }
 };
 
-// The arithmetic of a HalfBandStage, for one instruction set.
-template <typename Isa, typename Stage>
-struct HalfBand
+#if defined (__AVX2__) && defined (__FMA__) // only the file built for AVX2 uses these
+template <>
+struct FrameVector<Avx2>
 {
-    static constexpr int K = Stage::halfTaps;
+    using V = __m256;
+    static constexpr int frames = 4;
+    static V load (const float* f) noexcept { return _mm256_loadu_ps (f); }
+    static void store (float* f, V x) noexcept { _mm256_storeu_ps (f, x); }
+    static V broadcast (float x) noexcept { return _mm256_set1_ps (x); }
+    static V zero() noexcept { return _mm256_setzero_ps(); }
+    static V add (V a, V b) noexcept { return _mm256_add_ps (a, b); }
+    static V mul (V a, V b) noexcept { return _mm256_mul_ps (a, b); }
+    static V addProduct (V acc, V a, V b) noexcept { return _mm256_fmadd_ps (a, b, acc); }
+    static V clamp (V x, V low, V high) noexcept { return _mm256_min_ps (_mm256_max_ps (x, low), high); }
+};
+#endif
 
-    // Doubles the rate of `numPairs` pairs of frames (in time order) into twice as many. For input
-    // frame x[m], output frame 2m is the filter's long arm and 2m + 1 is x[m - K + 1].
-    template <int numPairs>
-    static void up (Stage& stage, const __m128 (&in)[numPairs], __m128 (&out)[2 * numPairs], int call) noexcept
+// The taps of one half-band lowpass with 4K - 1 taps (g0, 0, g1, 0, ..., g[K-1], 1/2, g[K-1], 0,
+// ..., g0): linear-phase, so each direction delays by a whole number of samples of the higher
+// rate, and every other tap is zero. Doubling the rate takes the taps doubled, for the gain.
+template <int K>
+struct HalfBandTaps
+{
+    static_assert (K >= 2, "a shorter half-band has no taps beyond its centre pair");
+    static constexpr int halfTaps = K;
+
+    void set (const float (&halfTaps)[K]) noexcept
     {
-        const Run p = store<numPairs> (stage.up, in, call);
-
-        forEach<numPairs> ([&] (auto k)
+        for (int i = 0; i < K; ++i)
         {
-            constexpr int at = 2 * decltype (k)::value;
-            const __m128 even = longArm<at> (p, in, stage.doubledTaps);
-            const __m128 odd = framePair<at - (K - 1)> (p, in);
-            out[at] = _mm_movelh_ps (even, odd);
-            out[at + 1] = _mm_movehl_ps (odd, even);
-        });
+            taps[i] = halfTaps[i];
+            doubled[i] = 2.0f * halfTaps[i];
+        }
     }
 
-    // Halves the rate of 2 * numPairs pairs of frames into numPairs pairs. The long arm of the
-    // filter meets the odd input frames if `oddArm`, else the even ones; the choice sets the
-    // delay's half sample.
-    template <int numPairs, bool oddArm>
-    static void down (Stage& stage, const __m128 (&in)[2 * numPairs], __m128 (&out)[numPairs], int call) noexcept
+    float taps[K] {};
+    float doubled[K] {};
+};
+
+// The arithmetic of a half-band, both ways round, on polyphase signals: a signal at P times the
+// host's rate is held as P arrays of stereo frames at the host's rate, phase p holding the
+// samples P n + p. Every array is addressed by host sample from the start of the run being
+// worked, and holds enough of the samples before it for the filter to reach back. Each call works
+// `numFrames` host samples, a whole number of registers.
+template <typename Isa, int K>
+struct HalfBand
+{
+    using F = FrameVector<Isa>;
+
+    static constexpr int floorDiv (int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    static constexpr int phaseOf (int a, int b) { return a - b * floorDiv (a, b); }
+
+    // The phase of a signal with P phases that holds sample P n + p - d, as an array pointer.
+    template <int P>
+    static const float* delayed (const float* const (&signal)[P], int p, int d) noexcept
     {
-        __m128 evens[numPairs], odds[numPairs];
-        for (int k = 0; k < numPairs; ++k)
+        return signal[phaseOf (p - d, P)] + 2 * floorDiv (p - d, P);
+    }
+
+    // Doubles the rate of `in` (P phases) into `out` (2P phases). For input sample x[m], output
+    // sample 2m is the filter's long arm, worked out into `arms`, and 2m + 1 is x[m - K + 1],
+    // which `out` shows where it lies in `in`.
+    template <int P>
+    static void up (const HalfBandTaps<K>& t, const float* const (&in)[P], float* const (&arms)[P],
+                    const float* (&out)[2 * P], int numFrames) noexcept
+    {
+        const Weights w (t.doubled);
+        for (int n = 0; n < numFrames; n += F::frames)
+            forEach<P> ([&] (auto phase)
+            {
+                constexpr int p = decltype (phase)::value;
+                F::store (arms[p] + 2 * n, longArm<P> (in, p, n, w));
+            });
+
+        for (int p = 0; p < P; ++p)
         {
-            evens[k] = _mm_movelh_ps (in[2 * k], in[2 * k + 1]);
-            odds[k] = _mm_movehl_ps (in[2 * k + 1], in[2 * k]);
+            out[2 * p] = arms[p];
+            out[2 * p + 1] = delayed<P> (in, p, K - 1);
         }
+    }
 
-        const Run even = store<numPairs> (stage.downEven, evens, call);
-        const Run odd = store<numPairs> (stage.downOdd, odds, call);
-
-        forEach<numPairs> ([&] (auto k)
+    // Halves the rate of `in` (2P phases) into `out` (P phases). The long arm of the filter meets
+    // the odd input samples if `oddArm`, else the even ones; the choice sets the delay's half
+    // sample.
+    template <int P, bool oddArm>
+    static void down (const HalfBandTaps<K>& t, const float* const (&in)[2 * P], float* const (&out)[P],
+                      int numFrames) noexcept
+    {
+        // The even and the odd samples of `in`, each a signal with P phases.
+        const float* evens[P];
+        const float* odds[P];
+        for (int p = 0; p < P; ++p)
         {
-            constexpr int at = 2 * decltype (k)::value;
-            const __m128 arm = oddArm ? longArm<at> (odd, odds, stage.taps) : longArm<at> (even, evens, stage.taps);
-            const __m128 centre = oddArm ? framePair<at - (K - 1)> (even, evens) : framePair<at - K> (odd, odds);
-            out[at / 2] = _mm_add_ps (arm, _mm_mul_ps (centre, _mm_set1_ps (0.5f)));
-        });
+            evens[p] = in[2 * p];
+            odds[p] = in[2 * p + 1];
+        }
+        const auto& arm = oddArm ? odds : evens;
+        const auto& other = oddArm ? evens : odds;
+        const typename F::V half = F::broadcast (0.5f);
+        const Weights w (t.taps);
+
+        for (int n = 0; n < numFrames; n += F::frames)
+            forEach<P> ([&] (auto phase)
+            {
+                constexpr int p = decltype (phase)::value;
+                const auto centre = F::load (delayed<P> (other, p, oddArm ? K - 1 : K) + 2 * n);
+                F::store (out[p] + 2 * n, F::add (longArm<P> (arm, p, n, w), F::mul (centre, half)));
+            });
     }
 
 private:
-    // Where a call's frames went in a history: the first of them in both runs.
-    struct Run
+    // The taps in registers, out of reach of the stores to the arrays, which might alias them.
+    struct Weights
     {
-        const float* data;
-        const float* shifted;
+        explicit Weights (const float (&t)[K]) noexcept
+        {
+            for (int i = 0; i < K; ++i)
+                v[i] = F::broadcast (t[i]);
+        }
+
+        typename F::V v[K];
     };
 
-    // Stores the pairs of call number `call` of the run.
-    template <int numPairs>
-    static Run store (typename Stage::History& history, const __m128 (&fresh)[numPairs], int call) noexcept
-    {
-        const int first = 2 * (Stage::span + 2 * numPairs * call);
-        float* const data = history.data + first;
-        float* const shifted = history.shifted + first;
-        const Run run { data, shifted };
-        forEach<numPairs> ([&] (auto k)
-        {
-            constexpr int at = 2 * decltype (k)::value;
-            _mm_storeu_ps (data + 2 * at, fresh[at / 2]);
-            _mm_storeu_ps (shifted + 2 * at, framePair<at - 1> (run, fresh));
-        });
-        return run;
-    }
-
-    template <int n, int k = 0, typename F>
-    static void forEach (F&& f) noexcept
+    template <int n, int k = 0, typename Fn>
+    static void forEach (Fn&& f) noexcept
     {
         if constexpr (k < n)
         {
@@ -168,36 +165,20 @@ private:
         }
     }
 
-    // (x[m + j], x[m + j + 1]), where x[m] is the first of the frames of this call, stored at `p`
-    // and held in `fresh`. Frames of this call come from the registers.
-    template <int j, int numFresh>
-    static __m128 framePair (Run p, const __m128 (&fresh)[numFresh]) noexcept
+    // The sum over i < 2K of tap i times x[m - i] for the samples m = P (n + j) + p of a register,
+    // with the mirrored taps added before they are weighted, in two alternating sums.
+    template <int P>
+    static typename F::V longArm (const float* const (&x)[P], int p, int n, const Weights& w) noexcept
     {
-        if constexpr (j >= 0 && j % 2 == 0)
-            return fresh[j / 2];
-        else if constexpr (j > 0)
-            return _mm_shuffle_ps (fresh[j / 2], fresh[j / 2 + 1], _MM_SHUFFLE (1, 0, 3, 2));
-        else if constexpr (j == -1)
-            return _mm_shuffle_ps (_mm_loadu_ps (p.data - 4), fresh[0], _MM_SHUFFLE (1, 0, 3, 2));
-        else if constexpr (j % 2 == 0)
-            return _mm_loadu_ps (p.data + 2 * j);
-        else
-            return _mm_loadu_ps (p.shifted + 2 * (j + 1));
-    }
-
-    // The long arm for two consecutive outputs at once: the sum over i < 2K of tap i times
-    // (x[m + at - i], x[m + at + 1 - i]), with the mirrored taps added before they are weighted.
-    template <int at, int numFresh>
-    static __m128 longArm (Run p, const __m128 (&fresh)[numFresh], const float (&t)[K][4]) noexcept
-    {
-        __m128 acc[2] = { _mm_setzero_ps(), _mm_setzero_ps() };
+        typename F::V acc[2] = { F::zero(), F::zero() };
         forEach<K> ([&] (auto i)
         {
             constexpr int tap = decltype (i)::value;
-            const __m128 both = _mm_add_ps (framePair<at - tap> (p, fresh), framePair<at - (2 * K - 1 - tap)> (p, fresh));
-            acc[tap % 2] = _mm_add_ps (acc[tap % 2], _mm_mul_ps (both, _mm_load_ps (t[tap])));
+            const auto both = F::add (F::load (delayed<P> (x, p, tap) + 2 * n),
+                                      F::load (delayed<P> (x, p, 2 * K - 1 - tap) + 2 * n));
+            acc[tap % 2] = F::addProduct (acc[tap % 2], both, w.v[tap]);
         });
-        return _mm_add_ps (acc[0], acc[1]);
+        return F::add (acc[0], acc[1]);
     }
 };
 

@@ -11,97 +11,79 @@ namespace corvane
 
 namespace saturatorkernel
 {
-    // Four lanes as fastmath's tanh wants them, for one instruction set.
+    // The lanes of a frame register as fastmath's tanh wants them.
     template <typename Isa>
-    struct Lanes4
+    struct Lanes
     {
-        __m128 v;
-        Lanes4 (float x) noexcept : v (_mm_set1_ps (x)) {} // NOLINT: broadcasting is intended
-        explicit Lanes4 (__m128 x) noexcept : v (x) {}
-        friend Lanes4 operator+ (Lanes4 a, Lanes4 b) noexcept { return Lanes4 (_mm_add_ps (a.v, b.v)); }
-        friend Lanes4 operator* (Lanes4 a, Lanes4 b) noexcept { return Lanes4 (_mm_mul_ps (a.v, b.v)); }
-        friend Lanes4 operator/ (Lanes4 a, Lanes4 b) noexcept { return Lanes4 (_mm_div_ps (a.v, b.v)); }
+        using F = FrameVector<Isa>;
+        typename F::V v;
+        Lanes (float x) noexcept : v (F::broadcast (x)) {} // NOLINT: broadcasting is intended
+        explicit Lanes (typename F::V x) noexcept : v (x) {}
+        friend Lanes operator+ (Lanes a, Lanes b) noexcept { return Lanes (F::add (a.v, b.v)); }
+        friend Lanes operator* (Lanes a, Lanes b) noexcept { return Lanes (F::mul (a.v, b.v)); }
+        friend Lanes operator/ (Lanes a, Lanes b) noexcept { return Lanes (a.v / b.v); }
     };
 
-    // Eight lanes, two pairs of frames, where AVX is there.
-    template <typename Isa>
-    struct Lanes8
+    // tanh, with fastmath's curve, of every phase of `in` into `out`.
+    template <typename Isa, int P>
+    void tanhOfPhases (const float* const (&in)[P], float* const (&out)[P], int numFrames) noexcept
     {
-        __m256 v;
-        Lanes8 (float x) noexcept : v (_mm256_set1_ps (x)) {} // NOLINT: broadcasting is intended
-        explicit Lanes8 (__m256 x) noexcept : v (x) {}
-        friend Lanes8 operator+ (Lanes8 a, Lanes8 b) noexcept { return Lanes8 (_mm256_add_ps (a.v, b.v)); }
-        friend Lanes8 operator* (Lanes8 a, Lanes8 b) noexcept { return Lanes8 (_mm256_mul_ps (a.v, b.v)); }
-        friend Lanes8 operator/ (Lanes8 a, Lanes8 b) noexcept { return Lanes8 (_mm256_div_ps (a.v, b.v)); }
-    };
-
-    // tanh of every frame, with fastmath's curve.
-    template <typename Isa, int n>
-    void tanhOfPairs (__m128 (&pairs)[n]) noexcept
-    {
-        if constexpr (std::is_same_v<Isa, Avx2>)
-        {
-            static_assert (n % 2 == 0);
-            const __m256 high = _mm256_set1_ps (fastmath::tanhClamp), low = _mm256_set1_ps (-fastmath::tanhClamp);
-            for (int k = 0; k < n; k += 2)
-            {
-                const __m256 x = _mm256_min_ps (_mm256_max_ps (_mm256_set_m128 (pairs[k + 1], pairs[k]), low), high);
-                const __m256 y = fastmath::tanhOfClamped (Lanes8<Isa> (x)).v;
-                pairs[k] = _mm256_castps256_ps128 (y);
-                pairs[k + 1] = _mm256_extractf128_ps (y, 1);
-            }
-        }
-        else
-        {
-            const __m128 high = _mm_set1_ps (fastmath::tanhClamp), low = _mm_set1_ps (-fastmath::tanhClamp);
-            for (auto& pair : pairs)
-                pair = fastmath::tanhOfClamped (Lanes4<Isa> (_mm_min_ps (_mm_max_ps (pair, low), high))).v;
-        }
+        using F = FrameVector<Isa>;
+        const auto high = F::broadcast (fastmath::tanhClamp), low = F::broadcast (-fastmath::tanhClamp);
+        for (int n = 0; n < numFrames; n += F::frames)
+            for (int p = 0; p < P; ++p)
+                F::store (out[p] + 2 * n, fastmath::tanhOfClamped (Lanes<Isa> (F::clamp (F::load (in[p] + 2 * n), low, high))).v);
     }
 } // namespace saturatorkernel
 
 template <typename Isa, int stages>
-void shapeQuad (SaturatorFilters& f, const __m128 (&in)[2], __m128 (&out)[2], int call) noexcept
+void shapeFrames (SaturatorFilters& f, int at, int numFrames) noexcept
 {
-    constexpr int pairs = 2 << stages; // at the highest rate
-    __m128 high[pairs];
+    using Twice = HalfBand<Isa, SaturatorFilters::Twice::halfTaps>;
+    using FourTimes = HalfBand<Isa, SaturatorFilters::FourTimes::halfTaps>;
+    using EightTimes = HalfBand<Isa, SaturatorFilters::EightTimes::halfTaps>;
+    constexpr int top = 1 << stages; // phases at the highest rate
+
+    // The arrays in order: the input, the long arms of each stage on the way up, tanh of every
+    // phase at the top, the outputs of each stage on the way down, the last one the output
+    // (SaturatorFilters::outputArray).
+    float* a[SaturatorFilters::maxArrays];
+    for (int i = 0; i < SaturatorFilters::maxArrays; ++i)
+        a[i] = f.frames[i] + 2 * at;
+
+    const float* const x[1] = { a[0] };
+    const float* high[top];
 
     if constexpr (stages == 3)
     {
-        __m128 x2[4], x4[8];
-        HalfBand<Isa, SaturatorFilters::Twice>::template up<2> (f.twice, in, x2, call);
-        HalfBand<Isa, SaturatorFilters::FourTimes>::template up<4> (f.fourTimes, x2, x4, call);
-        HalfBand<Isa, SaturatorFilters::EightTimes>::template up<8> (f.eightTimes, x4, high, call);
+        const float* x2[2];
+        const float* x4[4];
+        Twice::template up<1> (f.twice, x, { a[1] }, x2, numFrames);
+        FourTimes::template up<2> (f.fourTimes, x2, { a[2], a[3] }, x4, numFrames);
+        EightTimes::template up<4> (f.eightTimes, x4, { a[4], a[5], a[6], a[7] }, high, numFrames);
+        saturatorkernel::tanhOfPhases<Isa, 8> (high, { a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15] }, numFrames);
+        EightTimes::template down<4, false> (f.eightTimes, { a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15] },
+                                             { a[16], a[17], a[18], a[19] }, numFrames);
+        FourTimes::template down<2, true> (f.fourTimes, { a[16], a[17], a[18], a[19] }, { a[20], a[21] }, numFrames);
+        Twice::template down<1, false> (f.twice, { a[20], a[21] }, { a[22] }, numFrames);
+        static_assert (SaturatorFilters::outputArray (stages) == 22);
     }
     else if constexpr (stages == 2)
     {
-        __m128 x2[4];
-        HalfBand<Isa, SaturatorFilters::FourTimes>::template up<2> (f.fourTimes, in, x2, call);
-        HalfBand<Isa, SaturatorFilters::EightTimes>::template up<4> (f.eightTimes, x2, high, call);
+        const float* x2[2];
+        FourTimes::template up<1> (f.fourTimes, x, { a[1] }, x2, numFrames);
+        EightTimes::template up<2> (f.eightTimes, x2, { a[2], a[3] }, high, numFrames);
+        saturatorkernel::tanhOfPhases<Isa, 4> (high, { a[4], a[5], a[6], a[7] }, numFrames);
+        EightTimes::template down<2, false> (f.eightTimes, { a[4], a[5], a[6], a[7] }, { a[8], a[9] }, numFrames);
+        FourTimes::template down<1, true> (f.fourTimes, { a[8], a[9] }, { a[10] }, numFrames);
+        static_assert (SaturatorFilters::outputArray (stages) == 10);
     }
     else
     {
-        HalfBand<Isa, SaturatorFilters::EightTimes>::template up<2> (f.eightTimes, in, high, call);
-    }
-
-    saturatorkernel::tanhOfPairs<Isa> (high);
-
-    if constexpr (stages == 3)
-    {
-        __m128 y4[8], y2[4];
-        HalfBand<Isa, SaturatorFilters::EightTimes>::template down<8, false> (f.eightTimes, high, y4, call);
-        HalfBand<Isa, SaturatorFilters::FourTimes>::template down<4, true> (f.fourTimes, y4, y2, call);
-        HalfBand<Isa, SaturatorFilters::Twice>::template down<2, false> (f.twice, y2, out, call);
-    }
-    else if constexpr (stages == 2)
-    {
-        __m128 y2[4];
-        HalfBand<Isa, SaturatorFilters::EightTimes>::template down<4, false> (f.eightTimes, high, y2, call);
-        HalfBand<Isa, SaturatorFilters::FourTimes>::template down<2, true> (f.fourTimes, y2, out, call);
-    }
-    else
-    {
-        HalfBand<Isa, SaturatorFilters::EightTimes>::template down<2, false> (f.eightTimes, high, out, call);
+        EightTimes::template up<1> (f.eightTimes, x, { a[1] }, high, numFrames);
+        saturatorkernel::tanhOfPhases<Isa, 2> (high, { a[2], a[3] }, numFrames);
+        EightTimes::template down<1, false> (f.eightTimes, { a[2], a[3] }, { a[4] }, numFrames);
+        static_assert (SaturatorFilters::outputArray (stages) == 4);
     }
 }
 

@@ -11,6 +11,12 @@
 namespace corvane
 {
 
+// Two adjacent floats, anywhere in memory, into lanes 0 and 1 (2 and 3 are zero).
+inline __m128 loadTwo (const float* x) noexcept
+{
+    return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x)));
+}
+
 // A left and a right sample processed together in one SSE register (lanes 0 and 1), so that
 // both channels of the colour stages cost one instruction stream. Lanes 2 and 3 carry copies.
 struct StereoPair
@@ -25,7 +31,7 @@ struct StereoPair
     // Two adjacent floats, left first.
     static StereoPair load (const float* frame) noexcept
     {
-        const __m128 x = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frame)));
+        const __m128 x = loadTwo (frame);
         return StereoPair (_mm_movelh_ps (x, x));
     }
 
@@ -65,6 +71,7 @@ inline StereoPair zeroIfNotFinite (StereoPair a) noexcept
 }
 
 inline float largerLane (StereoPair a) noexcept { return _mm_cvtss_f32 (max (a, a.swapped()).v); }
+
 
 namespace fastmath
 {

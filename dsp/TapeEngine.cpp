@@ -1,5 +1,6 @@
 #include "TapeEngine.h"
 
+#include "CatmullRom.h"
 #include "FastMath.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace corvane
 namespace
 {
     constexpr double twoPiDouble = 6.28318530717958647692;
-
-    // Below this a return is inaudible by any measure; cutting it to zero lets the repeats die out
-    // completely instead of circulating forever as denormals.
-    constexpr float silenceFloor = 1.0e-15f;
-
-    // The nearest a head reads behind the write position: the cubic's newest tap lies one frame
-    // nearer still, the last one written.
-    constexpr double nearestRead = 2.0;
 
     float clampFinite (float x, float low, float high) noexcept
     {
@@ -37,50 +30,6 @@ namespace
     {
         if (std::abs (target - value) <= 1.0e-6f * std::abs (target) + 1.0e-9f)
             value = target;
-    }
-
-    // Four-point Catmull-Rom interpolation of the stereo tape `distance` frames (at least 0)
-    // behind the frame at `pos`, scaled by `gain`. The weights of the taps a, b, c, d (frames
-    // n - 1 .. n + 2) are cubics in the fraction f, evaluated all four at once; the taps are read
-    // as two pairs of frames (a b) and (c d), and the result is left as (aL wa + cL wc,
-    // aR wa + cR wc, bL wb + dL wd, bR wb + dR wd), to be folded into one stereo pair once all
-    // heads are summed.
-    inline __m128 catmullRomTaps (const float* frames, int64_t mask, int64_t pos, double distance, float gain) noexcept
-    {
-        // Reading from frame pos - back at fraction f in (0, 1]: a whole distance gives f = 1,
-        // whose weights (0, 0, 1, 0) pick the frame itself exactly.
-        const auto back = (int64_t) distance + 1;
-        const int64_t n = pos - back;
-
-        const __m128 f = _mm_set1_ps ((float) ((double) back - distance));
-        __m128 weights = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (-0.5f, 1.5f, -1.5f, 0.5f), f),
-                                     _mm_setr_ps (1.0f, -2.5f, 2.0f, -0.5f));
-        weights = _mm_add_ps (_mm_mul_ps (weights, f), _mm_setr_ps (-0.5f, 0.0f, 0.5f, 0.0f));
-        weights = _mm_add_ps (_mm_mul_ps (weights, f), _mm_setr_ps (0.0f, 1.0f, 0.0f, 0.0f));
-        weights = _mm_mul_ps (weights, _mm_set1_ps (gain));
-
-        const int64_t first = (n - 1) & mask;
-        __m128 ab, cd;
-        if (first <= mask - 3) // the four frames lie in one run of the tape
-        {
-            ab = _mm_loadu_ps (frames + 2 * first);
-            cd = _mm_loadu_ps (frames + 2 * first + 4);
-        }
-        else
-        {
-            ab = _mm_movelh_ps (StereoPair::load (frames + 2 * first).v, StereoPair::load (frames + 2 * (n & mask)).v);
-            cd = _mm_movelh_ps (StereoPair::load (frames + 2 * ((n + 1) & mask)).v,
-                                StereoPair::load (frames + 2 * ((n + 2) & mask)).v);
-        }
-
-        return _mm_add_ps (_mm_mul_ps (ab, _mm_unpacklo_ps (weights, weights)),  // wa wa wb wb
-                           _mm_mul_ps (cd, _mm_unpackhi_ps (weights, weights))); // wc wc wd wd
-    }
-
-    inline StereoPair foldTaps (__m128 taps) noexcept
-    {
-        const __m128 pair = _mm_add_ps (taps, _mm_movehl_ps (taps, taps));
-        return StereoPair (_mm_movelh_ps (pair, pair));
     }
 } // namespace
 
@@ -112,7 +61,7 @@ void TapeEngine::setRateConstants()
     every16Coefficient = (float) (1.0 - std::exp (-16.0 / (0.03 * (double) fs)));
 }
 
-void TapeEngine::prepare (double sampleRate)
+void TapeEngine::prepare (double sampleRate, bool plainSse2)
 {
     if (! (sampleRate > 0.0 && sampleRate < 1.0e7))
         sampleRate = 48000.0;
@@ -150,7 +99,7 @@ void TapeEngine::prepare (double sampleRate)
 
     drift.setRate (fs, 0.8f);
     wobble.setRate (fs, 1.7f);
-    bandLimited.prepare (sampleRate);
+    bandLimited.prepare (sampleRate, plainSse2);
 
     reset();
 }
@@ -168,6 +117,7 @@ void TapeEngine::reset() noexcept
     lastShuffleStep = noStep;
     overviewPeak = 0.0f;
     needsInit = true;
+    resting = false;
 }
 
 void TapeEngine::setTargets (const EngineParams& params) noexcept
@@ -305,11 +255,14 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
         settle (s.drive, target.drive);
         settle (s.tone, target.tone);
 
-        // Once every per-sample value sits on its target, smoothing them changes nothing.
-        const bool settled = s.feedback == target.feedback && s.pingAmount == target.pingAmount
-                          && s.wowDepth == target.wowDepth && s.flutterDepth == target.flutterDepth
-                          && s.dry == target.dry && s.wet == target.wet
-                          && s.outputGain == target.outputGain && s.age == target.age;
+        // Once smoothing no longer moves any per-sample value (it sits on its target, or so near
+        // that a step rounds to nothing, which settle does not always catch), smoothing them
+        // changes nothing.
+        const auto still = [c = perSampleCoefficient] (float value, float goal) { return stillUnder (value, goal, c); };
+        const bool settled = still (s.feedback, target.feedback) && still (s.pingAmount, target.pingAmount)
+                          && still (s.wowDepth, target.wowDepth) && still (s.flutterDepth, target.flutterDepth)
+                          && still (s.dry, target.dry) && still (s.wet, target.wet)
+                          && still (s.outputGain, target.outputGain) && still (s.age, target.age);
 
         // A settled steady echo: the primary head alone plays, at the delay time, with no fade
         // running, so no head can start, move, glide, fade or leave the tape during the block.
@@ -317,25 +270,30 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
                         && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples
                         && readLead == leadTarget;
 
-        const auto run = [&] (auto& saturator)
+        // With the band-limited saturator the engine rests where nothing can be heard, and
+        // otherwise works through runs of samples, stage by stage; with the per-sample saturator
+        // it runs a sample at a time, as it did before saturation was band-limited.
+        resting = saturation == Saturation::bandLimited && settled && quiet && canRest (left, right, numSamples);
+        if (resting)
         {
-            if (settled && quiet)
-                processSamples<false, true> (left, right, numSamples, params, motion, delaySamples, saturator);
-            else if (settled)
-                processSamples<false, false> (left, right, numSamples, params, motion, delaySamples, saturator);
-            else
-                processSamples<true, false> (left, right, numSamples, params, motion, delaySamples, saturator);
-        };
-
-        if (saturation == Saturation::perSample)
+            rest (left, right, numSamples);
+        }
+        else if (saturation == Saturation::perSample)
         {
             PerSampleSaturator perSample;
-            run (perSample);
+            if (settled && quiet)
+                processSamples<false, true> (left, right, numSamples, params, motion, delaySamples, perSample);
+            else if (settled)
+                processSamples<false, false> (left, right, numSamples, params, motion, delaySamples, perSample);
+            else
+                processSamples<true, false> (left, right, numSamples, params, motion, delaySamples, perSample);
         }
+        else if (settled && quiet)
+            processInRuns<false, true> (left, right, numSamples, params, motion, delaySamples);
+        else if (settled)
+            processInRuns<false, false> (left, right, numSamples, params, motion, delaySamples);
         else
-        {
-            run (bandLimited);
-        }
+            processInRuns<true, false> (left, right, numSamples, params, motion, delaySamples);
     }
 
     fillSnapshot (snapshot, params, delaySamples, motion);
@@ -393,16 +351,9 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
 
     // The gains of recording and output, as the per-sample smoothed values make them; settled,
     // they hold for the whole block.
-    struct Gains
-    {
-        StereoPair keepOwn, takeOther, keepReturn, crossReturn, feedback, wet, dry, output, hiss;
-    };
     const auto gainsFor = [sendOwn, sendOther] (const Smoothed& v)
     {
-        const StereoPair p (v.pingAmount);
-        return Gains { StereoPair (1.0f) - p * sendOwn, p * sendOther, StereoPair (1.0f) - p, p,
-                       StereoPair (v.feedback), StereoPair (v.wet), StereoPair (v.dry), StereoPair (v.outputGain),
-                       StereoPair (0.012f * v.age * v.age) };
+        return gainsOf (sendOwn, sendOther, v.feedback, v.pingAmount, v.wet, v.dry, v.outputGain, v.age);
     };
     const Gains settledGains = gainsFor (s);
 
@@ -462,30 +413,7 @@ void TapeEngine::processSamples (float* left, float* right, int numSamples, cons
         if constexpr (! quiet)
         {
             const bool jump = shuffle && shuffleClockFires (i, params, motion);
-
-            if (primary < 0 || ! heads[(size_t) primary].active)
-                ensurePrimary (motion, delaySamples);
-
-            if (jump)
-                shuffleJump (motion, rng);
-            else if (motion.steady && heads[(size_t) primary].delay != delaySamples)
-                followDelay (delaySamples);
-
-            if (motion.speed != 0.0)
-                moveHeads (motion);
-
-            // Only a head whose delay changed can have left the usable stretch of tape.
-            if (motion.speed != 0.0 || delaysChanged)
-            {
-                for (unsigned m = activeHeads; m != 0; m &= m - 1)
-                {
-                    const int h = __builtin_ctz (m);
-                    const double delay = heads[(size_t) h].delay;
-                    if (delay < 4.0 || delay > maxDelay)
-                        deactivate (h);
-                }
-                delaysChanged = false;
-            }
+            steerHeads (jump, motion, delaySamples, maxDelay, rng);
         }
 
         if constexpr (! quiet)

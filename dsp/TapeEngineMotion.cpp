@@ -39,14 +39,33 @@ TapeEngine::Motion TapeEngine::motionFor (const EngineParams& params, double del
     return m;
 }
 
+int TapeEngine::nextShuffleStep (int from, int to, const EngineParams& params) const noexcept
+{
+    if (from >= to || shuffleStepAt (from, params) != lastShuffleStep)
+        return from;
+
+    // From a sample in the last slice noted on, the slice only moves forwards, so the first
+    // sample in a new one can be searched for.
+    if (shuffleStepAt (to - 1, params) == lastShuffleStep)
+        return to;
+    int low = from + 1, high = to - 1;
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (shuffleStepAt (middle, params) == lastShuffleStep)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 bool TapeEngine::shuffleClockFires (int sampleIndex, const EngineParams& params, const Motion& motion) noexcept
 {
     if (params.playing)
     {
         // Slices follow the song's grid: a jump on every slice boundary the host crosses.
-        const double bpm = params.bpm >= 1.0 ? params.bpm : 1.0;
-        const double beat = (double) sampleIndex * bpm / 60.0 / (double) fs + params.ppq;
-        const auto step = (int64_t) std::floor (beat / std::max (params.shuffleBeats, 0.000001));
+        const auto step = shuffleStepAt (sampleIndex, params);
 
         if (step == lastShuffleStep)
             return false;

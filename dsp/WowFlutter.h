@@ -19,12 +19,15 @@ public:
     }
 
     // Advances every phase by one sample; returns sin of the new phases.
-    __m128 next() noexcept
+    __m128 next() noexcept { return sinOfPhases (advance()); }
+
+    // Advances every phase by one sample; returns the new phases.
+    __m128 advance() noexcept
     {
         const __m128 twoPi = _mm_set1_ps (fastmath::twoPi);
         phases = _mm_add_ps (phases, increments);
         phases = _mm_sub_ps (phases, _mm_and_ps (_mm_cmpgt_ps (phases, twoPi), twoPi));
-        return sinOfPhases (phases);
+        return phases;
     }
 
     float phase (int lane) const noexcept

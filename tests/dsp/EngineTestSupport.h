@@ -22,6 +22,29 @@ inline EngineParams cleanEcho (double timeMs)
     return p;
 }
 
+// Settings that use every colour stage, the ping-pong and the shuffle's slices, at odd values.
+inline EngineParams everyColour()
+{
+    EngineParams p;
+    p.timeMs = 180.0;
+    p.feedback = 0.7f;
+    p.pingAmount = 0.6f;
+    p.pingRight = true;
+    p.lowCutHz = 120.0f;
+    p.highCutHz = 9000.0f;
+    p.wow = 0.5f;
+    p.flutter = 0.4f;
+    p.saturation = 0.6f;
+    p.mix = 0.6f;
+    p.outputGain = 0.9f;
+    p.age = 0.5f;
+    p.tone = -0.4f;
+    p.fade = 0.3f;
+    p.bpm = 133.0;
+    p.shuffleBeats = 0.25;
+    return p;
+}
+
 // A prepared engine fed in blocks, with the same signal on both channels.
 struct EngineRig
 {

@@ -305,23 +305,7 @@ TEST (Saturation, PerSampleEngineRendersAsBefore)
     {
         TapeEngine engine (Saturation::perSample);
         engine.prepare (rate);
-        EngineParams p;
-        p.timeMs = 180.0;
-        p.feedback = 0.7f;
-        p.pingAmount = 0.6f;
-        p.pingRight = true;
-        p.lowCutHz = 120.0f;
-        p.highCutHz = 9000.0f;
-        p.wow = 0.5f;
-        p.flutter = 0.4f;
-        p.saturation = 0.6f;
-        p.mix = 0.6f;
-        p.outputGain = 0.9f;
-        p.age = 0.5f;
-        p.tone = -0.4f;
-        p.fade = 0.3f;
-        p.bpm = 133.0;
-        p.shuffleBeats = 0.25;
+        EngineParams p = everyColour();
 
         std::mt19937 generator (11);
         std::uniform_real_distribution<float> uniform (-0.4f, 0.4f);
