@@ -8,6 +8,7 @@
 // shuffle, flipfreeze, busy, nosaturation, noage, nowowflutter, frozen, dying, silent or knob)
 // and nothing else, for instruction counts under callgrind.
 
+#include "MedianReporter.h"
 #include "PlainStereoDelay.h"
 
 #include "dsp/NoteDivisions.h"
@@ -272,51 +273,30 @@ const int registered = []
     return 0;
 }();
 
-// Shows every run as usual and keeps its CPU time per stereo sample for the ratio table: the
-// median when the run is repeated (--benchmark_repetitions), which steadies a busy machine.
-class RatioReporter : public benchmark::ConsoleReporter
+// The table after the runs: CPU time per stereo sample, as a ratio to the plain delay and, for the
+// band-limited saturator, to the per-sample one.
+void printRatios (const benchmarks::MedianReporter& reporter)
 {
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
+    auto nsPerSample = reporter.nanoseconds();
+    for (auto& [name, ns] : nsPerSample)
+        ns /= blockSize;
+
+    const auto floor = nsPerSample.find (floorName);
+    if (floor == nsPerSample.end() || floor->second <= 0.0)
+        return;
+
+    std::printf ("\nns per stereo sample (CPU time%s), ratio to %s and, for the band-limited\n"
+                 "saturator, to the per-sample one:\n",
+                 reporter.repeated() ? ", median of the repetitions" : "", floorName);
+    for (const auto& [name, ns] : nsPerSample)
     {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-        {
-            const auto name = run.run_name.str();
-            const double ns = run.GetAdjustedCPUTime() / blockSize;
-
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medianNs[name] = ns;
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nsPerSample[name] = ns;
-        }
+        std::printf ("  %-58s %8.2f ns  %6.2f x", name.c_str(), ns, ns / floor->second);
+        const auto reference = nsPerSample.find (name + perSampleSuffix);
+        if (reference != nsPerSample.end() && reference->second > 0.0)
+            std::printf ("  %5.2f x", ns / reference->second);
+        std::printf ("\n");
     }
-
-    void printRatios()
-    {
-        for (const auto& [name, ns] : medianNs)
-            nsPerSample[name] = ns;
-
-        const auto floor = nsPerSample.find (floorName);
-        if (floor == nsPerSample.end() || floor->second <= 0.0)
-            return;
-
-        std::printf ("\nns per stereo sample (CPU time%s), ratio to %s and, for the band-limited\n"
-                     "saturator, to the per-sample one:\n",
-                     medianNs.empty() ? "" : ", median of the repetitions", floorName);
-        for (const auto& [name, ns] : nsPerSample)
-        {
-            std::printf ("  %-58s %8.2f ns  %6.2f x", name.c_str(), ns, ns / floor->second);
-            const auto reference = nsPerSample.find (name + perSampleSuffix);
-            if (reference != nsPerSample.end() && reference->second > 0.0)
-                std::printf ("  %5.2f x", ns / reference->second);
-            std::printf ("\n");
-        }
-    }
-
-private:
-    std::map<std::string, double> nsPerSample, medianNs;
-};
+}
 
 } // namespace
 
@@ -370,9 +350,9 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    RatioReporter reporter;
+    benchmarks::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatios();
+    printRatios (reporter);
     benchmark::Shutdown();
     return 0;
 }

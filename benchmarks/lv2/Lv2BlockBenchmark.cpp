@@ -5,6 +5,7 @@
 // process (an earlier release, say). `--blocks=<unconnected|unchanged|moved|reference>:<N>` instead
 // runs N blocks of one case and nothing else, for instruction counts under callgrind.
 
+#include "MedianReporter.h"
 #include "host/BareLv2Host.h"
 
 #include <benchmark/benchmark.h>
@@ -119,40 +120,19 @@ void registerBenchmarks()
     add ("Lv2Block/ControlPortsAllMovedEveryBlock", bundle(), Ports::movedEveryBlock);
 }
 
-// Shows every run as usual, then each case's CPU time per block as a ratio to the reference: the
-// median when the run is repeated (--benchmark_repetitions).
-class RatioReporter : public benchmark::ConsoleReporter
+// The table after the runs: each case's CPU time per block as a ratio to the reference.
+void printRatios (const corvane::benchmarks::MedianReporter& reporter)
 {
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-        {
-            const auto name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                median[name] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                single[name] = run.GetAdjustedCPUTime();
-        }
-    }
+    const auto times = reporter.nanoseconds();
+    const auto floor = times.find (reference);
+    if (floor == times.end() || floor->second <= 0.0)
+        return;
 
-    void printRatios()
-    {
-        for (const auto& [name, time] : median)
-            single[name] = time;
-        const auto floor = single.find (reference);
-        if (floor == single.end() || floor->second <= 0.0)
-            return;
-        std::printf ("\nCPU time per block of %d samples%s, ratio to %s:\n", blockSize,
-                     median.empty() ? "" : " (median of the repetitions)", reference.c_str());
-        for (const auto& [name, time] : single)
-            std::printf ("  %-42s %8.2f us  %6.4f x\n", name.c_str(), time, time / floor->second);
-    }
-
-private:
-    std::map<std::string, double> single, median;
-};
+    std::printf ("\nCPU time per block of %d samples%s, ratio to %s:\n", blockSize,
+                 reporter.repeated() ? " (median of the repetitions)" : "", reference.c_str());
+    for (const auto& [name, ns] : times)
+        std::printf ("  %-42s %8.2f us  %6.4f x\n", name.c_str(), ns / 1000.0, ns / floor->second);
+}
 
 // Takes `--reference-bundle=FOLDER` out of the arguments.
 void readReferenceBundle (int& argc, char** argv)
@@ -206,9 +186,9 @@ int main (int argc, char** argv)
 
     registerBenchmarks();
     benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
+    corvane::benchmarks::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatios();
+    printRatios (reporter);
     benchmark::Shutdown();
     return 0;
 }
