@@ -22,14 +22,6 @@ namespace
 class Lv2Metadata
 {
 public:
-    Lv2Metadata()
-    {
-        const auto folder = juce::File (VEXIL_TEST_LV2_PATH).getFullPathName() + "/";
-        auto* bundle = lilv_new_file_uri (world.get(), nullptr, folder.toRawUTF8());
-        lilv_world_load_bundle (world.get(), bundle);
-        lilv_node_free (bundle);
-        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), node (lv2PluginUri).get());
-    }
 
     struct ScalePoint
     {
@@ -46,8 +38,8 @@ public:
         std::vector<ScalePoint> scalePoints; // in the order of their values
     };
 
-    const LilvPlugin* plugin = nullptr;
-    LilvWorld* getWorld() const noexcept { return world.get(); }
+    const BuiltLv2Bundle bundle { juce::File (VEXIL_TEST_LV2_PATH), lv2PluginUri };
+    const LilvPlugin* const plugin = bundle.plugin;
 
     // The plug-in's classes, as a host that reads its types finds them.
     juce::StringArray types() const
@@ -63,8 +55,8 @@ public:
         LILV_FOREACH (uis, i, uis)
         {
             const auto* ui = lilv_ui_get_uri (lilv_uis_get (uis, i));
-            lilv_world_load_resource (world.get(), ui);
-            result.addArray (uris (lilv_world_find_nodes (world.get(), ui, node (predicate).get(), nullptr)));
+            lilv_world_load_resource (world(), ui);
+            result.addArray (uris (lilv_world_find_nodes (world(), ui, node (predicate).get(), nullptr)));
         }
         lilv_uis_free (uis);
         return result;
@@ -79,7 +71,7 @@ public:
     Port port (const juce::String& symbol) const
     {
         Port result;
-        auto* symbolNode = lilv_new_string (world.get(), symbol.toRawUTF8());
+        auto* symbolNode = lilv_new_string (world(), symbol.toRawUTF8());
         const auto* port = lilv_plugin_get_port_by_symbol (plugin, symbolNode);
         lilv_node_free (symbolNode);
         if (port == nullptr)
@@ -119,11 +111,12 @@ public:
     }
 
 private:
-    struct FreeWorld { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
+    LilvWorld* world() const noexcept { return bundle.world.get(); }
+
     struct FreeNode { void operator() (LilvNode* n) const { lilv_node_free (n); } };
     using Node = std::unique_ptr<LilvNode, FreeNode>;
 
-    Node node (const juce::String& uri) const { return Node (lilv_new_uri (world.get(), uri.toRawUTF8())); }
+    Node node (const juce::String& uri) const { return Node (lilv_new_uri (world(), uri.toRawUTF8())); }
 
     static juce::StringArray urisIn (const LilvNodes* nodes)
     {
@@ -143,7 +136,7 @@ private:
 
     Node get (const LilvNode* subject, const char* predicate) const
     {
-        return Node (lilv_world_get (world.get(), subject, node (predicate).get(), nullptr));
+        return Node (lilv_world_get (world(), subject, node (predicate).get(), nullptr));
     }
 
     juce::String text (const LilvNode* subject, const char* predicate) const
@@ -160,7 +153,6 @@ private:
         return lilv_node_as_float (value.get());
     }
 
-    std::unique_ptr<LilvWorld, FreeWorld> world { lilv_world_new() };
 };
 
 using Lv2Host = Lv2HostedPluginTest;

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -51,20 +50,40 @@ bool isInteger (const ParameterFacts& facts)
                                                  [] (const ScalePoint& p) { return p.value == std::round (p.value); });
 }
 
-// A port of the exporter's, or one this tool wrote before, as a blank node's text: the number a
-// port's lv2:index gives, and the string its lv2:symbol gives, in either way of writing them.
-std::optional<unsigned> portIndexIn (const std::string& port)
+// What this tool reads of a port described as a blank node: its symbol and index, whether it is a
+// sequence, and whether a host may leave it unconnected.
+struct PortFacts
 {
-    static const std::regex index (R"((?::index|lv2core#index>)\s+(\d+))");
-    std::smatch match;
-    return std::regex_search (port, match, index) ? std::optional<unsigned> ((unsigned) std::stoul (match[1].str())) : std::nullopt;
-}
+    std::string symbol;
+    std::optional<unsigned> index;
+    bool sequence = false, optional = false;
+};
 
-std::string portSymbolIn (const std::string& port)
+PortFacts readPort (const TurtleDocument& document, const std::string& port)
 {
-    static const std::regex symbol (R"((?::symbol|lv2core#symbol>)\s+"([^"]*)\")");
-    std::smatch match;
-    return std::regex_search (port, match, symbol) ? match[1].str() : std::string();
+    const auto node = document.blankNode (port);
+    const auto& about = *node.find (TurtleDocument::blankNodeSubject);
+    const auto has = [&] (const std::string& predicate, const std::string& iri)
+    {
+        const auto objects = node.objectIris (about, predicate);
+        return std::find (objects.begin(), objects.end(), iri) != objects.end();
+    };
+    const auto only = [&] (const std::string& predicate)
+    {
+        const auto objects = node.objectIris (about, predicate);
+        return objects.size() == 1 ? objects[0] : std::string();
+    };
+
+    PortFacts facts;
+    const auto symbol = only (uri::lv2 + "symbol");
+    if (symbol.size() >= 2 && symbol.front() == '"' && symbol.back() == '"')
+        facts.symbol = symbol.substr (1, symbol.size() - 2);
+    const auto index = only (uri::lv2 + "index");
+    if (! index.empty() && std::all_of (index.begin(), index.end(), [] (char c) { return std::isdigit ((unsigned char) c) != 0; }))
+        facts.index = (unsigned) std::stoul (index);
+    facts.sequence = has (uri::rdf + "type", uri::atom + "AtomPort");
+    facts.optional = has (uri::lv2 + "portProperty", uri::lv2 + "connectionOptional");
+    return facts;
 }
 
 // One parameter as an input control port, written as the exporter writes its own ports.
@@ -120,17 +139,9 @@ std::string controlPort (const TurtleDocument& document, const ParameterFacts& f
 // A port of the exporter's, as a host may leave it unconnected where it is a sequence: the
 // module then gives the client one of its own, so hosts that connect audio and control ports
 // alone (ecasound, lilv's command-line tools) can run it.
-std::string optionalIfSequence (const TurtleDocument& document, const std::string& port)
+std::string optionalIfSequence (const TurtleDocument& document, const std::string& port, const PortFacts& facts)
 {
-    const auto node = document.blankNode (port);
-    const auto& statement = *node.find (TurtleDocument::blankNodeSubject);
-    const auto has = [&] (const std::string& predicate, const std::string& iri)
-    {
-        const auto objects = node.objectIris (statement, predicate);
-        return std::find (objects.begin(), objects.end(), iri) != objects.end();
-    };
-
-    if (! has (uri::rdf + "type", uri::atom + "AtomPort") || has (uri::lv2 + "portProperty", uri::lv2 + "connectionOptional"))
+    if (! facts.sequence || facts.optional)
         return port;
 
     auto text = port.substr (0, port.rfind (']'));
@@ -154,12 +165,14 @@ void mendPorts (const TurtleDocument& document, Statement& plugin, const PluginF
     for (const auto& entry : plugin.entries)
         if (document.expand (entry.predicate) == uri::lv2 + "port")
             for (const auto& port : entry.objects)
-                if (parameterSymbols.count (portSymbolIn (port)) == 0)
-                {
-                    ports.push_back (optionalIfSequence (document, port));
-                    if (const auto index = portIndexIn (port))
-                        indices.insert (*index);
-                }
+            {
+                const auto read = readPort (document, port);
+                if (parameterSymbols.count (read.symbol) != 0)
+                    continue; // written anew below
+                ports.push_back (optionalIfSequence (document, port, read));
+                if (read.index.has_value())
+                    indices.insert (*read.index);
+            }
 
     if (indices.size() != ports.size() || indices.size() != facts.firstPortIndex
         || (! indices.empty() && *indices.rbegin() != facts.firstPortIndex - 1))
