@@ -33,9 +33,23 @@ BandLimitedSaturator::BandLimitedSaturator() noexcept
     filters.eightTimes.set (eightTimes44k);
 }
 
+bool BandLimitedSaturator::hasWideFilters() noexcept
+{
+#if CORVANE_AVX2_SATURATOR
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+#else
+    return false;
+#endif
+}
+
 void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
 {
-    const bool wide = ! plainSse2 && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    const bool wide = ! plainSse2 && hasWideFilters();
+#if CORVANE_AVX2_SATURATOR
+    const Kernel wideKernels[3] = { &shapeFramesAvx2x1, &shapeFramesAvx2x2, &shapeFramesAvx2x3 };
+#else
+    const Kernel wideKernels[3] = {};
+#endif
 
     // Where the host's rate is already high, the cascade starts at a later stage. The delays are
     // those of the filters up and down, with the phases kept on the way down, and three samples
@@ -45,19 +59,19 @@ void BandLimitedSaturator::prepare (double sampleRate, bool plainSse2) noexcept
         numStages = 3;
         delay = 22;
         filters.twice.set (sampleRate >= 48000.0 ? twice48k : twice44k);
-        kernel = wide ? &shapeFramesAvx2x3 : &shapeFrames<Sse2, 3>;
+        kernel = wide ? wideKernels[2] : &shapeFrames<Sse2, 3>;
     }
     else if (sampleRate < 132300.0)
     {
         numStages = 2;
         delay = 11;
-        kernel = wide ? &shapeFramesAvx2x2 : &shapeFrames<Sse2, 2>;
+        kernel = wide ? wideKernels[1] : &shapeFrames<Sse2, 2>;
     }
     else
     {
         numStages = 1;
         delay = 6;
-        kernel = wide ? &shapeFramesAvx2x1 : &shapeFrames<Sse2, 1>;
+        kernel = wide ? wideKernels[0] : &shapeFrames<Sse2, 1>;
     }
 
     reset();

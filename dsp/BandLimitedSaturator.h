@@ -39,11 +39,16 @@ struct SaturatorFilters
 template <typename Isa, int stages>
 void shapeFrames (SaturatorFilters& filters, int at, int numFrames) noexcept;
 
-// The same built for AVX2 with FMA (BandLimitedSaturatorAvx2.cpp), for three, two or one stages;
-// only for processors that have them.
+// The same built for AVX2 with FMA (BandLimitedSaturatorAvx2.cpp, on x86-64 only), for three, two
+// or one stages; only for processors that have them.
+#if defined (__x86_64__) || defined (_M_X64)
+ #define CORVANE_AVX2_SATURATOR 1
 void shapeFramesAvx2x3 (SaturatorFilters& filters, int at, int numFrames) noexcept;
 void shapeFramesAvx2x2 (SaturatorFilters& filters, int at, int numFrames) noexcept;
 void shapeFramesAvx2x1 (SaturatorFilters& filters, int at, int numFrames) noexcept;
+#else
+ #define CORVANE_AVX2_SATURATOR 0
+#endif
 
 // tanh without folding. Evaluated once per sample, the curve's harmonics above half the sample
 // rate fold back as tones that are no multiple of the input; here the signal is oversampled
@@ -60,6 +65,9 @@ class BandLimitedSaturator
 {
 public:
     BandLimitedSaturator() noexcept;
+
+    // Whether the filters' AVX2 build is there and the processor can run it.
+    static bool hasWideFilters() noexcept;
 
     // Chooses the oversampling and the filters for the rate, and clears them. The filters run
     // with AVX2 and FMA where the processor has them, unless `plainSse2`.

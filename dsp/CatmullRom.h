@@ -3,7 +3,6 @@
 #include "StereoPair.h"
 
 #include <cstdint>
-#include <emmintrin.h>
 
 namespace corvane
 {

@@ -1,14 +1,19 @@
 #pragma once
 
-#include <immintrin.h>
+#include "Sse2.h"
+
 #include <type_traits>
+
+#if defined (__AVX2__) && defined (__FMA__)
+ #include <immintrin.h>
+#endif
 
 namespace corvane
 {
 
-// Instruction sets the oversampling code is built for: SSE2, which every x86-64 processor has,
-// and AVX2 with FMA, built in a file of its own and chosen at run time where the processor has
-// it. The code is templated on them so that the two builds never share a symbol.
+// Instruction sets the oversampling code is built for: SSE2, which every x86-64 processor has
+// (NEON on 64-bit ARM), and AVX2 with FMA, built in a file of its own on x86-64 and chosen at run
+// time where the processor has it. The code is templated on them so that the two builds never share a symbol.
 struct Sse2 {};
 struct Avx2 {};
 

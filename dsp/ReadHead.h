@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FastMath.h"
+#include "Sse2.h"
 
 #include <cmath>
-#include <emmintrin.h>
 
 namespace corvane
 {

@@ -1,12 +1,7 @@
 #pragma once
 
-#if ! (defined (__SSE2__) || defined (_M_X64) || defined (_M_AMD64))
- #error "The tape engine needs SSE2 (every x86-64 processor has it)"
-#endif
-
 #include "FastMath.h"
-
-#include <emmintrin.h>
+#include "Sse2.h"
 
 namespace corvane
 {

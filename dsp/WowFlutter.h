@@ -1,8 +1,7 @@
 #pragma once
 
 #include "FastMath.h"
-
-#include <emmintrin.h>
+#include "Sse2.h"
 
 namespace corvane
 {

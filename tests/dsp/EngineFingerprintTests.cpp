@@ -141,7 +141,7 @@ TEST (TapeEngine, RendersEverySettingBitForBitAsFingerprinted)
                                   { 48000.0, 0x7b17b9ee4bbd3a76ull, 0x84f72c7b8d358c74ull },
                                   { 96000.0, 0xbea79d70c5cbb187ull, 0x46ab991aac4d81afull },
                                   { 192000.0, 0x9f4de691e7bd4463ull, 0x7d718f870cf8af60ull } };
-    const bool hasAvx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    const bool hasAvx2 = BandLimitedSaturator::hasWideFilters();
 
     for (const auto& e : expected)
     {
