@@ -4,6 +4,7 @@
 #include "BareLv2Host.h"
 #include "Lv2HostedPlugin.h"
 
+#include "NamedValueOrder.h"
 #include "plugin/ParameterIds.h"
 
 #include <lilv/lilv.h>
@@ -221,7 +222,8 @@ TEST_F (Lv2Host, MetadataShowsTheParametersTheVst3Shows)
             continue;
         }
 
-        // A menu of every step, by its plain value, with the VST3's name for it.
+        // A menu of every step, by its plain value, with the VST3's name for it; where hosts that
+        // sort the names as text would lose or shuffle them (the note values), after its value.
         const auto steps = vst3.getNumSteps();
         EXPECT_TRUE (lv2.unit.isEmpty()) << lv2.unit;
         EXPECT_TRUE (lv2.portProperties.contains (LV2_CORE__enumeration));
@@ -230,15 +232,21 @@ TEST_F (Lv2Host, MetadataShowsTheParametersTheVst3Shows)
         EXPECT_EQ (lv2.minimum, 0.0f);
         EXPECT_EQ (lv2.maximum, (float) (steps - 1));
         ASSERT_EQ ((int) lv2.scalePoints.size(), steps);
+        const auto numbered = juce::StringArray { "division", "rate" }.contains (id);
+        std::vector<std::string> labels;
         for (int i = 0; i < steps; ++i)
         {
-            EXPECT_EQ (lv2.scalePoints[(size_t) i].value, (float) i);
-            EXPECT_EQ (lv2.scalePoints[(size_t) i].label, vst3.getText ((float) i / (float) (steps - 1), 256));
-            if (lv2.scalePoints[(size_t) i].label == defaultText)
+            const auto name = vst3.getText ((float) i / (float) (steps - 1), 256);
+            const auto& point = lv2.scalePoints[(size_t) i];
+            EXPECT_EQ (point.value, (float) i);
+            EXPECT_EQ (point.label, numbered ? juce::String (i).paddedLeft ('0', 2) + ": " + name : name);
+            if (name == defaultText)
             {
                 EXPECT_EQ (lv2.defaultValue, (float) i) << defaultText;
             }
+            labels.push_back (point.label.toStdString());
         }
+        EXPECT_TRUE (lv2meta::listedInOrder (labels)) << "a host that sorts them as text loses or shuffles them";
     }
 }
 
@@ -273,8 +281,8 @@ TEST_F (Lv2Host, ChoosingANamedValueSetsThatEntry)
 {
     struct Case { const char* id; const char* name; double index; };
     const Case cases[] = {
-        { "division", "1/64 T", 0 }, { "division", "1/8", 10 }, { "division", "1/4 D", 14 }, { "division", "16 bar", 24 },
-        { "rate", "1/4 D", 14 },     { "rate", "1/64 T", 0 },
+        { "division", "00: 1/64 T", 0 }, { "division", "10: 1/8", 10 }, { "division", "14: 1/4 D", 14 },
+        { "division", "24: 16 bar", 24 }, { "rate", "14: 1/4 D", 14 },  { "rate", "00: 1/64 T", 0 },
         { "pingSide", "Right", 1 },  { "pingSide", "Left", 0 },
         { "sync", "On", 1 },         { "shuffle", "On", 1 },       { "flip", "On", 1 },          { "freeze", "On", 1 },
     };

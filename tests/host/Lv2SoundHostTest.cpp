@@ -26,7 +26,7 @@ TEST_F (Lv2Host, AnEighthChosenByNameEchoesAfter250MillisecondsAt120Bpm)
         parameter (id).setValueNotifyingHost (normalisedValueFor (parameter (id), value));
     }
     choose (*lv2, "sync", "On");
-    choose (*lv2, "division", "1/8");
+    choose (*lv2, "division", "10: 1/8");
     parameter ("sync").setValueNotifyingHost (1.0f);
     parameter ("division").setValueNotifyingHost (normalisedValueFor (parameter ("division"), "1/8"));
 
@@ -50,7 +50,7 @@ TEST_F (Lv2Host, ItsStateRestoresTheSameSoundInANewInstance)
 {
     lv2->setCurrentProgram (3);
     const std::pair<const char*, const char*> edits[] = {
-        { "feedback", "77.5" }, { "flip", "On" }, { "division", "1/2 D" }, { "pingSide", "Right" }, { "time", "812" },
+        { "feedback", "77.5" }, { "flip", "On" }, { "division", "17: 1/2 D" }, { "pingSide", "Right" }, { "time", "812" },
     };
     for (const auto& [id, value] : edits)
         choose (*lv2, id, value);
@@ -69,7 +69,7 @@ TEST_F (Lv2Host, ItsStateRestoresTheSameSoundInANewInstance)
     // The host's own view of the parameters follows the restored plug-in.
     for (const auto* id : corvane::parameterIds)
         EXPECT_NEAR (lv2Parameter (*fresh, id).getValue(), lv2Parameter (*lv2, id).getValue(), 1.0e-6f) << id;
-    EXPECT_EQ (lv2Parameter (*fresh, "division").getCurrentValueAsText(), "1/2 D");
+    EXPECT_EQ (lv2Parameter (*fresh, "division").getCurrentValueAsText(), "17: 1/2 D");
 
     const auto input = makeSignal (SignalKind::pluck, 2, 2 * (int) sampleRate, sampleRate, 440.0);
     EXPECT_LT (differenceInDecibels (render (*fresh, input), render (*lv2, input)), -100.0);
@@ -107,12 +107,17 @@ TEST_F (Lv2Host, TheManifestsPresetsLoadTheVst3sPrograms)
         {
             EXPECT_EQ (savedValue (*fromLv2, id), savedValue (*fromVst3, id)) << id;
 
-            // The host learns the program's values: a named value shows its name, a number itself.
+            // The host learns the program's values: a named value shows its name (a note value
+            // after its number), a number itself.
             const auto& p = parameter (id);
             const auto expected = savedValue (*fromVst3, id).value_or (-1.0);
             const auto shown = lv2Parameter (*lv2, id).getCurrentValueAsText();
             if (p.isDiscrete())
-                EXPECT_EQ (shown, p.getText ((float) expected / (float) (p.getNumSteps() - 1), 256)) << id;
+            {
+                const auto name = p.getText ((float) expected / (float) (p.getNumSteps() - 1), 256);
+                EXPECT_TRUE (shown == name || shown == juce::String ((int) expected).paddedLeft ('0', 2) + ": " + name)
+                    << id << ": " << shown << " for " << name;
+            }
             else
                 EXPECT_NEAR (shown.getDoubleValue(), expected, 1.0e-4 * juce::jmax (1.0, std::abs (expected))) << id;
         }

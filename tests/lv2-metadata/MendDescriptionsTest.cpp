@@ -377,10 +377,10 @@ TEST (Lv2MetadataMend, PresetsCarryTheirProgramsPortValues)
 		pset:value -6.5 ;
 	] , [
 		lv2:symbol "side" ;
-		pset:value 2 ;
+		pset:value 2.0 ;
 	] , [
 		lv2:symbol "flip" ;
-		pset:value 1 ;
+		pset:value 1.0 ;
 	] , [
 		lv2:symbol "time" ;
 		pset:value 8000.0 ;

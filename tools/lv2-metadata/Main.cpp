@@ -2,8 +2,8 @@
 // processor: the classes the VST3 sub-categories name, and every parameter as an input control
 // port (JUCE 7.0.5 describes them as patch properties, which hosts that read only ports cannot
 // drive) with its exact range and default, its unit, and for a stepped one a scale point per step
-// with the plain value the plug-in reads. The factory presets carry every program's values as
-// port values. In the UI description, opts:interface moves from the features to the extension
+// with the plain value the plug-in reads, labelled so that hosts list them apart and in order. The
+// factory presets carry every program's values as port values, in decimals. In the UI description, opts:interface moves from the features to the extension
 // data. A file is written only when something changed.
 //
 // Usage: vexil-lv2-metadata BUNDLE-FOLDER

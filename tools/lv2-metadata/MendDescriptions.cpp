@@ -1,5 +1,6 @@
 #include "MendDescriptions.h"
 
+#include "NamedValueOrder.h"
 #include "TurtleDocument.h"
 
 #include <algorithm>
@@ -125,11 +126,16 @@ std::string controlPort (const TurtleDocument& document, const ParameterFacts& f
 
     if (! facts.steps.empty())
     {
-        std::string points;
+        std::vector<std::string> names;
         for (const auto& step : facts.steps)
+            names.push_back (step.label);
+        const auto labels = namedValueLabels (names);
+
+        std::string points;
+        for (size_t i = 0; i < facts.steps.size(); ++i)
             points += std::string (points.empty() ? "" : " , ") + "[\n\t\t\t" + document.compact (uri::rdfs + "label") + " "
-                      + quoted (step.label) + " ;\n\t\t\t" + document.compact (uri::rdf + "value") + " "
-                      + turtleNumber (step.value, integer) + " ;\n\t\t]";
+                      + quoted (labels[i]) + " ;\n\t\t\t" + document.compact (uri::rdf + "value") + " "
+                      + turtleNumber (facts.steps[i].value, integer) + " ;\n\t\t]";
         add (uri::lv2 + "scalePoint", points);
     }
 
@@ -252,15 +258,12 @@ std::string mendPresets (const std::string& text, const PluginFacts& facts)
         if (document.objectIris (*statement, uri::rdfs + "label") != std::vector<std::string> { quoted (preset.label) })
             throw std::runtime_error ("the manifest's preset <" + preset.uri + "> is not \"" + preset.label + "\"");
 
+        // Every value as a decimal, a switch's and a choice's too: hosts before Ardour 7.3 skip a
+        // preset's integer values.
         std::vector<std::string> ports;
         for (const auto& [symbol, value] : preset.values)
-        {
-            const auto parameter = std::find_if (facts.parameters.begin(), facts.parameters.end(),
-                                                 [&, &s = symbol] (const ParameterFacts& p) { return p.symbol == s; });
-            const auto integer = parameter != facts.parameters.end() && isInteger (*parameter);
             ports.push_back ("[\n\t\t" + document.compact (uri::lv2 + "symbol") + " " + quoted (symbol) + " ;\n\t\t"
-                             + document.compact (uri::presets + "value") + " " + turtleNumber (value, integer) + " ;\n\t]");
-        }
+                             + document.compact (uri::presets + "value") + " " + turtleNumber (value, false) + " ;\n\t]");
 
         const auto before = statement->entries;
         document.removeEntries (*statement, uri::lv2 + "port");

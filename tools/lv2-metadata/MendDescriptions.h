@@ -66,7 +66,7 @@ struct PluginFacts
 // The plug-in description (dsp.ttl) with the classes (and doap:Project, which its maintainer and
 // release belong to), and every parameter as an input control port after the exporter's ports:
 // symbol, name, exact range and default, unit, and the port properties and scale points its steps
-// call for. The parameters' properties the exporter describes are taken out. The sequence ports
+// call for, labelled so that hosts list them apart and in order (namedValueLabels). The parameters' properties the exporter describes are taken out. The sequence ports
 // become optional, and so do all the features (the URID map, options and bounded block lengths):
 // the module makes do without them. Everything else is kept, and mending the result again changes
 // nothing. Throws std::runtime_error when the plug-in is not described or its ports do not end
@@ -74,9 +74,9 @@ struct PluginFacts
 std::string mendPluginDescription (const std::string& text, const PluginFacts& facts);
 
 // The manifest (manifest.ttl) with every factory program's preset carrying each parameter's value
-// as its port's value, for hosts that apply a preset by its port values, and the key of the
-// program number its state holds described. Throws std::runtime_error for a preset the manifest
-// lacks or names otherwise.
+// as its port's value, always written as a decimal, for hosts that apply a preset by its port
+// values, and the key of the program number its state holds described. Throws std::runtime_error
+// for a preset the manifest lacks or names otherwise.
 std::string mendPresets (const std::string& text, const PluginFacts& facts);
 
 // The UI description (ui.ttl) with opts:interface listed as extension data, where the LV2 options
@@ -84,8 +84,9 @@ std::string mendPresets (const std::string& text, const PluginFacts& facts);
 // extension data stands for (the editor can be resized).
 std::string mendUiDescription (const std::string& text);
 
-// A number as Turtle writes it: whole numbers of a stepped parameter as integers, anything else
-// as the shortest decimal that reads back as the same float.
+// A number as Turtle writes it: whole numbers as integers where `integer` asks for them (a stepped
+// parameter's range and scale points), anything else as the shortest decimal that reads back as
+// the same float.
 std::string turtleNumber (double value, bool integer);
 
 } // namespace vexil::lv2meta
