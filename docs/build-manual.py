@@ -17,6 +17,9 @@ editor. The manual's source is Markdown with these additions, filled in from tho
   ![Caption](picture:NAME)            a picture of docs/pictures.txt
   {{name}}, {{param.ID.FIELD}}        a fact (the names of Manual.simple_facts), or one field of a
                                       parameter as facts.json gives it (default, middle, min, ...)
+  {{lv2-control-values:ID=V,...}}     the values of every control of the LV2 plug-in in the order
+                                      of its ports, as ecasound takes them: the host's three, then
+                                      each parameter at its default, or at V where named
 
 The build fails when a parameter of the product is in no controls table (or in two), when a
 program has no line, when a key the editor answers is not in the key table, when a picture is
@@ -42,7 +45,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 MANUAL = "vostrande-vexil-manual"
 BLOCK = re.compile(r"^```\{\.([a-z-]+)\}\n(.*?)^```\n", re.M | re.S)
-PLACEHOLDER = re.compile(r"\{\{([A-Za-z0-9_.-]+)\}\}")
+PLACEHOLDER = re.compile(r"\{\{([A-Za-z0-9_.:=,-]+)\}\}")
 PICTURE = re.compile(r"\(picture:([A-Za-z0-9_-]+)\)")
 UNIT_SPACE = re.compile(r"(\d) (%|ms|s|Hz|kHz|dB)(?![A-Za-z0-9])")
 
@@ -99,6 +102,8 @@ class Manual:
 
         def value(match):
             name = match.group(1)
+            if name.startswith("lv2-control-values:"):
+                return self.lv2_control_values(name.partition(":")[2], match.group(0))
             if name.startswith("param."):
                 parts = name.split(".")
                 parameter = self.parameters.get(parts[1]) if len(parts) == 3 else None
@@ -112,6 +117,26 @@ class Manual:
             return simple[name]
 
         return PLACEHOLDER.sub(value, text)
+
+    # JUCE's LV2 exporter puts three control ports before the parameters' (the metadata step fails
+    # the build where they end elsewhere): latency, an output that ecasound lists all the same,
+    # free-wheeling (off) and enabled, which must be on for the plug-in to process.
+    LV2_HOST_CONTROLS = [("latency", 0.0), ("freeWheeling", 0.0), ("enabled", 1.0)]
+
+    def lv2_control_values(self, settings, placeholder):
+        values = {p["id"]: port_number(p["defaultValue"], p["minValue"], p["maxValue"]) for p in self.facts["parameters"]}
+        for setting in filter(None, settings.split(",")):
+            pid, _, number = setting.partition("=")
+            try:
+                wanted = float(number)
+            except ValueError:
+                wanted = None
+            if pid not in values or wanted is None:
+                self.error(f"{placeholder}: \"{setting}\" is no parameter id and number")
+                continue
+            values[pid] = number
+        host = [f"{v:g}" for _, v in self.LV2_HOST_CONTROLS]
+        return ",".join(host + [values[p["id"]] for p in self.facts["parameters"]])
 
     # --- generated blocks -----------------------------------------------------------------------
     def controls(self, body):
@@ -245,6 +270,18 @@ class Manual:
 # --- Markdown helpers -------------------------------------------------------------------------
 def lines_of(body):
     return [line.strip() for line in body.splitlines() if line.strip() and not line.strip().startswith("#")]
+
+
+def port_number(value, low, high):
+    """A parameter's plain value as the LV2 description writes it: in the fewest decimal places that
+    lie within a float's rounding over its range (60, not 59.99999), given a new value exactly."""
+    noise = (high - low) * 2.0 ** -22
+    for places in range(7):
+        candidate = round(value, places)
+        if abs(candidate - value) <= noise:
+            text = f"{candidate:.{places}f}"
+            return "0" if float(text) == 0 else text
+    return repr(value)
 
 
 def join_words(words):

@@ -14,6 +14,9 @@ packages=(
     # The manual: pandoc writes the page, WeasyPrint the PDF (python3-munkres stands in for SciPy,
     # which WeasyPrint's font library would otherwise pull in), pdftotext reads the PDF back.
     pandoc weasyprint python3-munkres poppler-utils
+    # The hosts the README and the manual show commands for, which a test runs as written
+    # (tests/cli/user-examples.py): ecasound, lilv's lv2apply, jalv on JACK's dummy driver.
+    ecasound lilv-utils jalv jackd2
 )
 
 packages+=("$@")

@@ -7,7 +7,8 @@
 #     built) is in /usr/share/doc/vostrande-vexil, named by the man page; `apt-get remove --purge`
 #     then leaves none of its files (the package is purged on any failure too);
 #   - the archive: it carries the manual; its install.sh into a scratch HOME: the installed VST3
-#     renders bit-identically and the LV2 is found; --uninstall leaves the home as it was;
+#     renders bit-identically and the LV2 is found; --uninstall leaves the home as it was; the
+#     README's and the manual's install.sh commands run as written (tests/cli/user-examples.py);
 #   - the Windows installer, silently, under Wine in a scratch prefix: the installed module passes
 #     the checks of the build tree's (exports, parameter and program list, renders as on Linux),
 #     the manual lies beside the uninstaller with a Start menu entry "Vostrande Vexil Manual", the
@@ -168,6 +169,9 @@ check "archive install.sh into a scratch HOME" archive_installs
 check "archive VST3 renders as the build's" renders_as_built "$home/.vst3/Vostrande Vexil.vst3"
 check "archive LV2 found in ~/.lv2" lv2_found "$home/.lv2"
 check "archive install.sh --uninstall" archive_uninstalls
+# The README's and the manual's install.sh commands, as written, in the unpacked folder.
+check "archive: the install.sh examples do what they say" \
+    python3 "$root/tests/cli/user-examples.py" --root "$root" --build "$linux" --archive "$unpacked"
 
 # --- Windows ----------------------------------------------------------------------------------
 windows_render="$windows_build/tools/vexil-render/vexil-render.exe"

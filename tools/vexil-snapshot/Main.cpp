@@ -38,45 +38,46 @@ namespace
         juce::String batch, outputFolder, manualFacts;
     };
 
-    void printUsage()
+    void printUsage (std::ostream& out)
     {
-        std::cerr << "usage: vexil-snapshot [--scale S] [--output FILE.png] [--title T] [--value V] [--text X]\n"
-                     "                      [--outlines] [--dump-layout] [--gallery]\n"
-                     "       vexil-snapshot --editor [--program NAME|INDEX] [--set id=value]... [--signal NAME] [--seconds S]\n"
-                     "                      [--vary id=percent]... [--vary-rate LABEL] [--later SECONDS id=value]...\n"
-                     "                      [--crop REGION]... [--crop-width UNITS] [--margin UNITS] [--dim]\n"
-                     "                      [--callout N=REGION[@ANCHOR]]... [--frame REGION]...\n"
-                     "                      [--hover REGION] [--focus REGION] [--vary-drag ID] [--vary-live id=offset]...\n"
-                     "                      [--scale S] [--output FILE.png]\n"
-                     "       vexil-snapshot --batch LIST --output-folder FOLDER\n"
-                     "       vexil-snapshot --manual-facts FILE.json\n"
-                     "  --outlines     also outline every placement, to check the geometry\n"
-                     "  --dump-layout  print the solved layout as JSON and paint nothing\n"
-                     "  --gallery      paint every control side by side in its states instead of the editor\n"
-                     "  --editor       paint the delay's editor after a signal went through the delay\n"
-                     "  --program      the program loaded first (default: Init)\n"
-                     "  --set          a parameter as a plain value or text, e.g. time=500 or division=1/8\n"
-                     "  --signal       impulse, sine, noise, silence or pluck (default: pluck), played --seconds (2.5)\n"
-                     "  --vary         a knob's vary range in percent, as its Alt-drag sets it (after the signal has\n"
-                     "                 played); --vary-rate: the vary rate\n"
-                     "  --later        a setting made once SECONDS of the signal have played (freeze=1, say)\n"
-                     "  --crop         cut the picture to these regions and --margin design units around them (8)\n"
-                     "  --crop-width   keep at most this many design units of the crop's width, from its left\n"
-                     "  --dim          darken what lies outside the cropped regions\n"
-                     "  --callout      a numbered badge on a region: on its top left corner, or on the corner or centre an\n"
-                     "                 anchor tl, tr, bl, br or c names, or outside the side t, l, r or b names\n"
-                     "  --frame        outline a region\n"
-                     "  --hover        the help strip explains this region's control, as when the mouse is over it\n"
-                     "  --focus        this control shows the keyboard focus ring\n"
-                     "  --vary-drag    this knob shows its vary range as during an Alt-drag\n"
-                     "  --vary-live    where in its vary range the knob's value is now, from -1 to 1, as a dot on the arc\n"
-                     "  regions: header, help, preset-bar, previous, preset, next, save, random-bar, vary-rate, undo,\n"
-                     "           redo, random, amount, a section (delay, tape, shuffle-section, ping, output-section),\n"
-                     "           dice:SECTION, a parameter id, wave, tape:write-head, tape:read-head, tape:repeat-N,\n"
-                     "           tape:window, tape:state, tape:bars\n"
-                     "  --batch        paint one picture per line of LIST, \"NAME: OPTIONS\", into FOLDER/NAME.png\n"
-                     "                 (# starts a comment line)\n"
-                     "  --manual-facts write the parameters, programs, keys and the rest the manual states, as JSON\n";
+        out << "usage: vexil-snapshot [--scale S] [--output FILE.png] [--title T] [--value V] [--text X]\n"
+               "                      [--outlines] [--dump-layout] [--gallery]\n"
+               "       vexil-snapshot --editor [--program NAME|INDEX] [--set id=value]... [--signal NAME] [--seconds S]\n"
+               "                      [--vary id=percent]... [--vary-rate LABEL] [--later SECONDS id=value]...\n"
+               "                      [--crop REGION]... [--crop-width UNITS] [--margin UNITS] [--dim]\n"
+               "                      [--callout N=REGION[@ANCHOR]]... [--frame REGION]...\n"
+               "                      [--hover REGION] [--focus REGION] [--vary-drag ID] [--vary-live id=offset]...\n"
+               "                      [--scale S] [--output FILE.png]\n"
+               "       vexil-snapshot --batch LIST --output-folder FOLDER\n"
+               "       vexil-snapshot --manual-facts FILE.json\n"
+               "  --outlines     also outline every placement, to check the geometry\n"
+               "  --dump-layout  print the solved layout as JSON and paint nothing\n"
+               "  --gallery      paint every control side by side in its states instead of the editor\n"
+               "  --editor       paint the delay's editor after a signal went through the delay\n"
+               "  --program      the program loaded first (default: Init)\n"
+               "  --set          a parameter as a plain value or text, e.g. time=500 or division=1/8\n"
+               "  --signal       impulse, sine, noise, silence or pluck (default: pluck), played --seconds (2.5)\n"
+               "  --vary         a knob's vary range in percent, as its Alt-drag sets it (after the signal has\n"
+               "                 played); --vary-rate: the vary rate\n"
+               "  --later        a setting made once SECONDS of the signal have played (freeze=1, say)\n"
+               "  --crop         cut the picture to these regions and --margin design units around them (8)\n"
+               "  --crop-width   keep at most this many design units of the crop's width, from its left\n"
+               "  --dim          darken what lies outside the cropped regions\n"
+               "  --callout      a numbered badge on a region: on its top left corner, or on the corner or centre an\n"
+               "                 anchor tl, tr, bl, br or c names, or outside the side t, l, r or b names\n"
+               "  --frame        outline a region\n"
+               "  --hover        the help strip explains this region's control, as when the mouse is over it\n"
+               "  --focus        this control shows the keyboard focus ring\n"
+               "  --vary-drag    this knob shows its vary range as during an Alt-drag\n"
+               "  --vary-live    where in its vary range the knob's value is now, from -1 to 1, as a dot on the arc\n"
+               "  regions: header, help, preset-bar, previous, preset, next, save, random-bar, vary-rate, undo,\n"
+               "           redo, random, amount, a section (delay, tape, shuffle-section, ping, output-section),\n"
+               "           dice:SECTION, a parameter id, wave, tape:write-head, tape:read-head, tape:repeat-N,\n"
+               "           tape:window, tape:state, tape:bars\n"
+               "  --batch        paint one picture per line of LIST, \"NAME: OPTIONS\", into FOLDER/NAME.png\n"
+               "                 (# starts a comment line)\n"
+               "  --manual-facts write the parameters, programs, keys and the rest the manual states, as JSON\n"
+               "  --help         this text\n";
     }
 
     bool parse (const juce::StringArray& args, Options& options)
@@ -409,10 +410,16 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
 
+    if (arguments.contains ("--help"))
+    {
+        printUsage (std::cout);
+        return 0;
+    }
+
     Options options;
     if (! parse (arguments, options))
     {
-        printUsage();
+        printUsage (std::cerr);
         return 2;
     }
 

@@ -107,6 +107,10 @@ namespace
                 { "min", parameter->getText (0.0f, 64) },
                 { "max", parameter->getText (1.0f, 64) },
                 { "default", parameter->getText (parameter->getDefaultValue(), 64) },
+                // Plain numbers, as a host gives them: a choice's index, 0 or 1 for a switch.
+                { "defaultValue", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()) },
+                { "minValue", (double) parameter->getNormalisableRange().start },
+                { "maxValue", (double) parameter->getNormalisableRange().end },
                 { "middle", parameter->getText (0.5f, 64) },
                 { "units", strings (units) },
                 { "choices", strings (choices) },
