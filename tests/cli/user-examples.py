@@ -178,6 +178,8 @@ def check_echo(example, path, dry_at, expected, dry_expected=True):
     echo, dry = echo_after(samples, rate, dry_at)
     if echo is None:
         return False, f"{path} is too short"
+    if max(abs(s) for s in samples[dry_at + int(0.02 * rate):]) < 1e-4:
+        return False, f"no repeat after the click (expected one at {expected:g} ms)"
     text = f"echo at {echo:.2f} ms (expected {expected:g} ms)"
     ok = abs(echo - expected) <= max(3.0, 0.01 * expected)
     if not dry_expected:
