@@ -34,7 +34,7 @@ constexpr int blockSize = 512;
 
 using Saturation = TapeEngine::Saturation;
 
-enum class Mode { steady, shuffle, flipFreeze, busy, noSaturation, noAge, noWowFlutter, frozen, dying, silent, knobTurned };
+enum class Mode { defaults, steady, shuffle, flipFreeze, busy, noSaturation, noAge, noWowFlutter, frozen, dying, silent, knobTurned };
 
 // One block of program material, handed to every processor afresh for each block.
 struct Input
@@ -81,6 +81,9 @@ struct EngineCase
         params.tone = 0.1f;
         params.fade = 0.3f;
         params.bpm = 120.0;
+
+        if (mode == Mode::defaults)
+            setDefaults();
 
         if (mode == Mode::shuffle)
         {
@@ -130,6 +133,26 @@ struct EngineCase
             params.feedback = 0.55f;
             runBlocks (400);
         }
+    }
+
+    // As the plug-in starts: its parameters' defaults.
+    void setDefaults()
+    {
+        params = EngineParams();
+        params.timeMs = 375.0;
+        params.feedback = 0.45f;
+        params.lowCutHz = 60.0f;
+        params.highCutHz = 12000.0f;
+        params.wow = 0.15f;
+        params.flutter = 0.1f;
+        params.saturation = 0.2f;
+        params.shuffleBeats = noteDivisions()[(size_t) findDivision ("1/8")].beats;
+        params.fade = 0.2f;
+        params.mix = 0.35f;
+        params.outputGain = 1.0f;
+        params.age = 0.0f;
+        params.tone = 0.0f;
+        params.bpm = 120.0;
     }
 
     void soundThenSilence()
@@ -253,7 +276,7 @@ const int registered = []
 {
     struct Case { const char* name; Mode mode; std::vector<double> rates; };
     const std::vector<double> everyRate { 44100.0, 48000.0, 96000.0 }, usual { 48000.0 };
-    const Case cases[] = { { "Steady", Mode::steady, everyRate }, { "Shuffle1_16At120Playing", Mode::shuffle, everyRate },
+    const Case cases[] = { { "Defaults", Mode::defaults, everyRate }, { "Steady", Mode::steady, everyRate }, { "Shuffle1_16At120Playing", Mode::shuffle, everyRate },
                            { "FlipFreeze", Mode::flipFreeze, everyRate }, { "BusyEightHeads", Mode::busy, everyRate },
                            { "NoSaturation", Mode::noSaturation, usual }, { "NoAge", Mode::noAge, usual },
                            { "NoWowOrFlutter", Mode::noWowFlutter, usual }, { "Frozen", Mode::frozen, usual },
@@ -330,7 +353,7 @@ int main (int argc, char** argv)
             return 0;
         }
 
-        const std::map<std::string, Mode> modes { { "steady", Mode::steady }, { "shuffle", Mode::shuffle },
+        const std::map<std::string, Mode> modes { { "defaults", Mode::defaults }, { "steady", Mode::steady }, { "shuffle", Mode::shuffle },
                                                   { "flipfreeze", Mode::flipFreeze }, { "busy", Mode::busy },
                                                   { "nosaturation", Mode::noSaturation }, { "noage", Mode::noAge },
                                                   { "nowowflutter", Mode::noWowFlutter }, { "frozen", Mode::frozen },
