@@ -101,6 +101,18 @@ void TapeEngine::prepare (double sampleRate, bool plainSse2)
     wobble.setRate (fs, 1.7f);
     bandLimited.prepare (sampleRate, plainSse2);
 
+    quietRuns = &TapeEngine::processInRuns<false, true>;
+    settledRuns = &TapeEngine::processInRuns<false, false>;
+    smoothingRuns = &TapeEngine::processInRuns<true, false>;
+#if CORVANE_AVX2_SATURATOR
+    if (! plainSse2 && BandLimitedSaturator::hasWideFilters())
+    {
+        quietRuns = &TapeEngine::processInRunsAvx2<false, true>;
+        settledRuns = &TapeEngine::processInRunsAvx2<false, false>;
+        smoothingRuns = &TapeEngine::processInRunsAvx2<true, false>;
+    }
+#endif
+
     reset();
 }
 
@@ -288,12 +300,11 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
             else
                 processSamples<true, false> (left, right, numSamples, params, motion, delaySamples, perSample);
         }
-        else if (settled && quiet)
-            processInRuns<false, true> (left, right, numSamples, params, motion, delaySamples);
-        else if (settled)
-            processInRuns<false, false> (left, right, numSamples, params, motion, delaySamples);
         else
-            processInRuns<true, false> (left, right, numSamples, params, motion, delaySamples);
+        {
+            const Runs runsFor = settled && quiet ? quietRuns : settled ? settledRuns : smoothingRuns;
+            (this->*runsFor) (left, right, numSamples, params, motion, delaySamples);
+        }
     }
 
     fillSnapshot (snapshot, params, delaySamples, motion);

@@ -42,8 +42,9 @@ public:
 
     explicit TapeEngine (Saturation saturation = Saturation::bandLimited);
 
-    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets. The
-    // saturator's filters use AVX2 and FMA where the processor has them, unless `plainSse2`.
+    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets. Where
+    // the processor has them, unless `plainSse2`, the runs use AVX2 and the saturator's filters
+    // AVX2 and FMA.
     void prepare (double sampleRate, bool plainSse2 = false);
 
     // Silences heads and filter memories; the tape and its write position stay.
@@ -257,6 +258,13 @@ private:
     template <bool smoothPerSample, bool quiet>
     void processInRuns (float* left, float* right, int numSamples, const EngineParams& params,
                         const Motion& motion, double delaySamples) noexcept;
+#if CORVANE_AVX2_SATURATOR
+    // The same, built for processors with AVX2 (TapeEngineRuns.cpp), arithmetic for arithmetic.
+    template <bool smoothPerSample, bool quiet>
+    void processInRunsAvx2 (float* left, float* right, int numSamples, const EngineParams& params,
+                            const Motion& motion, double delaySamples) noexcept;
+#endif
+    using Runs = void (TapeEngine::*) (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
     bool canRest (const float* left, const float* right, int numSamples) const noexcept;
     bool tapeSilent (int64_t from, int64_t to) const noexcept;
     void rest (float* left, float* right, int numSamples) noexcept;
@@ -285,6 +293,11 @@ private:
     const Saturation saturation;
     BandLimitedSaturator bandLimited;
     RunBuffers runs;
+    // processInRuns for a settled quiet block, a settled one and one still smoothing, in the
+    // build prepare chose.
+    Runs quietRuns = &TapeEngine::processInRuns<false, true>;
+    Runs settledRuns = &TapeEngine::processInRuns<false, false>;
+    Runs smoothingRuns = &TapeEngine::processInRuns<true, false>;
     // How much nearer the write position than their delays the heads read (further back when
     // negative), to make up for the saturator's latency; it glides when that changes sign.
     double readLead = 0.0;

@@ -550,6 +550,24 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     colourState = st;
 }
 
+#if CORVANE_AVX2_SATURATOR
+// The whole of processInRuns compiled again for AVX2: the same intrinsics and the same arithmetic,
+// in the three-operand encoding with fewer copies between registers, and no multiply and add fused.
+// Everything it calls in this file is built into it, so that no copy of an inline function built
+// for AVX2 can stand in for the one processInRuns calls on other processors.
+template <bool smoothPerSample, bool quiet>
+__attribute__ ((target ("avx2"), flatten))
+void TapeEngine::processInRunsAvx2 (float* left, float* right, int numSamples, const EngineParams& params,
+                                    const Motion& motion, double delaySamples) noexcept
+{
+    processInRuns<smoothPerSample, quiet> (left, right, numSamples, params, motion, delaySamples);
+}
+
+template void TapeEngine::processInRunsAvx2<false, true> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
+template void TapeEngine::processInRunsAvx2<false, false> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
+template void TapeEngine::processInRunsAvx2<true, false> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
+#endif
+
 template void TapeEngine::processInRuns<false, true> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
 template void TapeEngine::processInRuns<false, false> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
 template void TapeEngine::processInRuns<true, false> (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
