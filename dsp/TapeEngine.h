@@ -134,7 +134,7 @@ private:
         static constexpr int length = SaturatorFilters::maxRun;
 
         alignas (16) float heads[length][4];   // sum of the heads, as a StereoPair
-        float runModulation[length];           // read with the heads one after another
+        alignas (16) float runModulation[length + 3]; // read with the heads one after another
         alignas (16) float coloured[length][2]; // into the saturator, left and right
         alignas (16) float saturated[length][2];
         alignas (16) uint32_t noise[length][2]; // the random draws of the hiss, left and right

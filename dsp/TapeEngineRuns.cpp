@@ -66,6 +66,27 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
     RunBuffers& b = runs;
 
+    // The modulation of four samples from the oscillators' phases, the drift and, smoothing, the
+    // depths at index `n` of the arrays, into `out`.
+    const auto modulationOfFour = [&b, &s] (int n, float* out)
+    {
+        const __m128 one = _mm_set1_ps (1.0f);
+        __m128 flutterA = _mm_load_ps (b.phases[n]), flutterB = _mm_load_ps (b.phases[n + 1]);
+        __m128 wow = _mm_load_ps (b.phases[n + 2]), unused = _mm_load_ps (b.phases[n + 3]);
+        _MM_TRANSPOSE4_PS (flutterA, flutterB, wow, unused);
+        flutterA = WowFlutter::sinOfPhases (flutterA);
+        flutterB = WowFlutter::sinOfPhases (flutterB);
+        wow = WowFlutter::sinOfPhases (wow);
+
+        const __m128 flutterDepth = smoothPerSample ? _mm_load_ps (b.flutterDepth + n) : _mm_set1_ps (s.flutterDepth);
+        const __m128 wowDepth = smoothPerSample ? _mm_load_ps (b.wowDepth + n) : _mm_set1_ps (s.wowDepth);
+        const __m128 flutter = _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.7f), flutterA)),
+                                           _mm_mul_ps (_mm_set1_ps (0.3f), flutterB));
+        const __m128 slow = _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.65f), wow)),
+                                        _mm_mul_ps (_mm_set1_ps (0.35f), _mm_load_ps (b.drift + n)));
+        _mm_storeu_ps (out, _mm_add_ps (_mm_mul_ps (flutter, flutterDepth), _mm_mul_ps (slow, wowDepth)));
+    };
+
     // The modulation of the samples ahead, worked out together for as many as come before the
     // drift's next target is drawn: the oscillators' phases a sample at a time, their sines and
     // the modulation four samples to a register.
@@ -100,24 +121,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             }
         }
 
-        const __m128 one = _mm_set1_ps (1.0f);
         for (int n = 0; n < window; n += 4)
-        {
-            __m128 flutterA = _mm_load_ps (b.phases[n]), flutterB = _mm_load_ps (b.phases[n + 1]);
-            __m128 wow = _mm_load_ps (b.phases[n + 2]), unused = _mm_load_ps (b.phases[n + 3]);
-            _MM_TRANSPOSE4_PS (flutterA, flutterB, wow, unused);
-            flutterA = WowFlutter::sinOfPhases (flutterA);
-            flutterB = WowFlutter::sinOfPhases (flutterB);
-            wow = WowFlutter::sinOfPhases (wow);
-
-            const __m128 flutterDepth = smoothPerSample ? _mm_load_ps (b.flutterDepth + n) : _mm_set1_ps (s.flutterDepth);
-            const __m128 wowDepth = smoothPerSample ? _mm_load_ps (b.wowDepth + n) : _mm_set1_ps (s.wowDepth);
-            const __m128 flutter = _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.7f), flutterA)),
-                                               _mm_mul_ps (_mm_set1_ps (0.3f), flutterB));
-            const __m128 slow = _mm_add_ps (_mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.65f), wow)),
-                                            _mm_mul_ps (_mm_set1_ps (0.35f), _mm_load_ps (b.drift + n)));
-            _mm_store_ps (b.modulation + n, _mm_add_ps (_mm_mul_ps (flutter, flutterDepth), _mm_mul_ps (slow, wowDepth)));
-        }
+            modulationOfFour (n, b.modulation + n);
         return window;
     };
 
@@ -199,7 +204,12 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         // no primary fading out), the heads are read one after another for the whole run, each
         // keeping its state in registers; the taps add up in the same order.
         int64_t stillLength = 0;
-        if constexpr (! quiet)
+        if constexpr (quiet)
+        {
+            if (! readPending)
+                stillLength = std::min<int64_t> (runEnd - runStart, (int64_t) readDistance (quietDelay - 1.0) - 1);
+        }
+        else
         {
             const auto& lead0 = heads[(size_t) std::max (primary, 0)];
             if (! readPending && lead == leadTarget && primary >= 0 && lead0.active
@@ -234,41 +244,86 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
         if (headByHead)
         {
-            i = runStart + (int) stillLength;
+            const int length = (int) stillLength;
+            i = runStart + length;
 
-            for (int k = 0; k < i - runStart; ++k)
+            // First the modulation worked out ahead already, before the run.
+            int modulated = 0;
+            for (; modulated < length && modulationUsed < modulationReady; ++modulated)
+                b.runModulation[modulated] = b.modulation[modulationUsed++];
+
+            // The random values in the order the engine has always drawn them, each sample's
+            // drift's, then its wobble's and its hiss's, and what smooths every sample; then the
+            // rest of the modulation, four samples to a register.
+            for (int k = 0; k < length; ++k)
             {
-                smoothAndModulate (runStart + k);
+                if constexpr (smoothPerSample)
+                {
+                    s.feedback += (t.feedback - s.feedback) * perSample;
+                    s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
+                    s.dry += (t.dry - s.dry) * perSample;
+                    s.wet += (t.wet - s.wet) * perSample;
+                    s.outputGain += (t.outputGain - s.outputGain) * perSample;
+                    s.age += (t.age - s.age) * perSample;
+                }
+                if (k >= modulated)
+                {
+                    const int n = k - modulated;
+                    if constexpr (smoothPerSample)
+                    {
+                        s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
+                        s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+                        b.wowDepth[n] = s.wowDepth;
+                        b.flutterDepth[n] = s.flutterDepth;
+                    }
+                    b.drift[n] = driftLocal.next (rng);
+                }
                 if (shuffle && ! params.playing)
                     shuffleClockFires (runStart + k, params, motion); // counts down, and does not fire
-                b.runModulation[k] = modNow;
                 afterReading (k);
-                _mm_store_ps (b.heads[k], _mm_setzero_ps());
             }
+            for (int n = 0; n < length - modulated; ++n)
+                _mm_store_ps (b.phases[n], oscillators.advance());
+            for (int n = 0; n < length - modulated; n += 4)
+                modulationOfFour (n, b.runModulation + modulated + n);
+            modNow = b.runModulation[length - 1];
 
-            for (unsigned m = activeHeads; m != 0; m &= m - 1)
+            if constexpr (! quiet)
+                for (int k = 0; k < length; ++k)
+                    _mm_store_ps (b.heads[k], _mm_setzero_ps());
+
+            if constexpr (quiet)
             {
-                const int h = __builtin_ctz (m);
-                ReadHead head = heads[(size_t) h];
-                for (int k = 0; k < i - runStart; ++k)
+                // The primary alone, at gain 1, its envelopes at rest.
+                for (int k = 0; k < length; ++k)
+                    _mm_store_ps (b.heads[k], catmullRomTaps (frames, tapeMask, pos + k, readDistance (quietDelay + (double) b.runModulation[k]), 1.0f));
+            }
+            else
+            {
+                for (unsigned m = activeHeads; m != 0; m &= m - 1)
                 {
-                    head.delay += motion.speed;
-                    const float g = head.gain();
-                    if (g > 0.000001f)
+                    const int h = __builtin_ctz (m);
+                    ReadHead head = heads[(size_t) h];
+                    for (int k = 0; k < length; ++k)
                     {
-                        const __m128 taps = catmullRomTaps (frames, tapeMask, freeze ? pos : pos + k, readDistance (head.delay + (double) b.runModulation[k]), g);
-                        _mm_store_ps (b.heads[k], _mm_add_ps (_mm_load_ps (b.heads[k]), taps));
+                        head.delay += motion.speed;
+                        const float g = head.gain();
+                        if (g > 0.000001f)
+                        {
+                            const __m128 taps = catmullRomTaps (frames, tapeMask, freeze ? pos : pos + k, readDistance (head.delay + (double) b.runModulation[k]), g);
+                            _mm_store_ps (b.heads[k], _mm_add_ps (_mm_load_ps (b.heads[k]), taps));
+                        }
+                        if (! head.advanceEnvelopes())
+                        {
+                            activeHeads &= ~(1u << h);
+                            break;
+                        }
                     }
-                    if (! head.advanceEnvelopes())
-                    {
-                        activeHeads &= ~(1u << h);
-                        break;
-                    }
+                    heads[(size_t) h] = head;
                 }
-                heads[(size_t) h] = head;
             }
 
-            for (int k = 0; k < i - runStart; ++k)
+            for (int k = 0; k < length; ++k)
                 _mm_store_ps (b.heads[k], foldTaps (_mm_load_ps (b.heads[k])).v);
             if (motion.speed != 0.0)
                 delaysChanged = false;
