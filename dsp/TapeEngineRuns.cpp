@@ -165,6 +165,10 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         modNow = b.modulation[modulationUsed++];
     };
 
+    // With Age at 0 and staying there, the wobble moves on but leaves the level as it is: its gain
+    // comes to exactly 1.
+    const bool ageless = ! smoothPerSample && s.age == 0.0f;
+
     // And after they have read: the values the later stages need, the wobble and the hiss's draws.
     const auto afterReading = [&] (int k)
     {
@@ -179,7 +183,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         }
 
         const float wobbleNow = wobbleLocal.next (rng);
-        b.ageGain[k] = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
+        if (! ageless)
+            b.ageGain[k] = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
 
         b.noise[k][0] = rng.next();
         b.noise[k][1] = rng.next();
@@ -296,7 +301,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             {
                 // The primary alone, at gain 1, its envelopes at rest.
                 for (int k = 0; k < length; ++k)
-                    _mm_store_ps (b.heads[k], catmullRomTaps (frames, tapeMask, pos + k, readDistance (quietDelay + (double) b.runModulation[k]), 1.0f));
+                    _mm_store_ps (b.heads[k], foldTaps (catmullRomTaps (frames, tapeMask, pos + k, readDistance (quietDelay + (double) b.runModulation[k]), 1.0f)).v);
             }
             else
             {
@@ -321,10 +326,10 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                     }
                     heads[(size_t) h] = head;
                 }
-            }
 
-            for (int k = 0; k < length; ++k)
-                _mm_store_ps (b.heads[k], foldTaps (_mm_load_ps (b.heads[k])).v);
+                for (int k = 0; k < length; ++k)
+                    _mm_store_ps (b.heads[k], foldTaps (_mm_load_ps (b.heads[k])).v);
+            }
             if (motion.speed != 0.0)
                 delaysChanged = false;
         }
@@ -487,19 +492,31 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 const StereoPair lp (_mm_movehl_ps (filtered, filtered));
                 st.toneLow += (lp - st.toneLow) * c900Pair;
                 const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
-                (tilted * StereoPair (b.ageGain[k] * driveNow)).store (b.coloured[k]);
+                (tilted * StereoPair (ageless ? driveNow : b.ageGain[k] * driveNow)).store (b.coloured[k]);
                 b.inverseDrive[k] = inverseDriveNow;
                 b.makeup[k] = makeupNow;
             };
 
             lowCutPart (0);
             __m128 filtered = filterStep (_mm_load_ps (b.heads[0]), std::integral_constant<int, lowCutOnly>());
-            for (int k = 1; k < length; ++k)
+            const auto bothSteps = [&] (int k)
             {
-                lowCutPart (k);
-                highCutPart (k - 1);
                 filtered = filterStep (_mm_movelh_ps (_mm_load_ps (b.heads[k]), filtered), std::integral_constant<int, bothFilters>());
                 tiltAndLevel (k - 1, filtered);
+            };
+            // Samples 0 and 1 of every 16 move the slower values; the others only filter.
+            for (int k = 1; k < length;)
+            {
+                const int phase = (runStart + k) & 15;
+                if (phase < 2)
+                {
+                    lowCutPart (k);
+                    highCutPart (k - 1);
+                    bothSteps (k++);
+                    continue;
+                }
+                for (const int end = std::min (length, k + 16 - phase); k < end; ++k)
+                    bothSteps (k);
             }
             highCutPart (length - 1);
             filtered = filterStep (_mm_movelh_ps (filtered, filtered), std::integral_constant<int, highCutOnly>());
