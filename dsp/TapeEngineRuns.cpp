@@ -35,6 +35,12 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     const float perSample = perSampleCoefficient;
     const float every16 = every16Coefficient;
 
+    // Where smoothing no longer moves the values that move every 16 samples, nor what is derived
+    // from them, only the flushing of the filters' memories is left to do there.
+    const auto still16 = [every16] (float value, float goal) { return stillUnder (value, goal, every16); };
+    const bool slowSettled = still16 (s.lowCut, t.lowCut) && still16 (s.highCut, t.highCut) && still16 (s.drive, t.drive)
+                          && still16 (s.tone, t.tone);
+
     const bool freeze = params.freeze, shuffle = params.shuffle;
     const double maxDelay = maxDelaySamples;
     const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
@@ -435,15 +441,18 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             {
                 if (((runStart + k) & 15) != 0)
                     return;
-                s.lowCut += (t.lowCut - s.lowCut) * every16;
-                s.highCut += (t.highCut - s.highCut) * every16;
-                s.drive += (t.drive - s.drive) * every16;
-                s.tone += (t.tone - s.tone) * every16;
-                updateFilters (s.lowCut, s.highCut, s.drive, s.tone);
-                lowCutNow = StateVariableFilter<StereoPair> (lowCutFilter);
-                a1 = choose (lowLanes, lowCutNow.a1.v, a1);
-                a2 = choose (lowLanes, lowCutNow.a2.v, a2);
-                a3 = choose (lowLanes, lowCutNow.a3.v, a3);
+                if (! slowSettled)
+                {
+                    s.lowCut += (t.lowCut - s.lowCut) * every16;
+                    s.highCut += (t.highCut - s.highCut) * every16;
+                    s.drive += (t.drive - s.drive) * every16;
+                    s.tone += (t.tone - s.tone) * every16;
+                    updateFilters (s.lowCut, s.highCut, s.drive, s.tone);
+                    lowCutNow = StateVariableFilter<StereoPair> (lowCutFilter);
+                    a1 = choose (lowLanes, lowCutNow.a1.v, a1);
+                    a2 = choose (lowLanes, lowCutNow.a2.v, a2);
+                    a3 = choose (lowLanes, lowCutNow.a3.v, a3);
+                }
                 s1 = flushed (s1, lowLanes);
                 s2 = flushed (s2, lowLanes);
             };
@@ -451,18 +460,21 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             {
                 if (((runStart + k) & 15) != 0)
                     return;
-                highCutNow = StateVariableFilter<StereoPair> (highCutFilter);
-                a1 = choose (lowLanes, a1, highCutNow.a1.v);
-                a2 = choose (lowLanes, a2, highCutNow.a2.v);
-                a3 = choose (lowLanes, a3, highCutNow.a3.v);
+                if (! slowSettled)
+                {
+                    highCutNow = StateVariableFilter<StereoPair> (highCutFilter);
+                    a1 = choose (lowLanes, a1, highCutNow.a1.v);
+                    a2 = choose (lowLanes, a2, highCutNow.a2.v);
+                    a3 = choose (lowLanes, a3, highCutNow.a3.v);
+                    makeupNow = makeup;
+                    inverseDriveNow = inverseDrive;
+                    lowGainNow = lowGain;
+                    highGainNow = highGain;
+                    driveNow = s.drive;
+                }
                 s1 = flushed (s1, highLanes);
                 s2 = flushed (s2, highLanes);
                 st.toneLow = zeroBelow (st.toneLow, silenceFloor);
-                makeupNow = makeup;
-                inverseDriveNow = inverseDrive;
-                lowGainNow = lowGain;
-                highGainNow = highGain;
-                driveNow = s.drive;
             };
 
             // One step of both filters (StateVariableFilter::step): the low cut's high pass out of
