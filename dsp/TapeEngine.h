@@ -135,10 +135,8 @@ private:
 
         alignas (16) float heads[length][4];   // sum of the heads, as a StereoPair
         alignas (16) float runModulation[length + 3]; // read with the heads one after another
-        alignas (16) float coloured[length][2]; // into the saturator, left and right
-        alignas (16) float saturated[length][2];
         alignas (16) uint32_t noise[length][2]; // the random draws of the hiss, left and right
-        float ageGain[length], inverseDrive[length], makeup[length];
+        float ageGain[length], makeup[length];
         float feedback[length], pingAmount[length], wet[length], dry[length], outputGain[length], age[length];
 
         // The modulation of the samples ahead, and what goes into it, four samples to a register.

@@ -419,6 +419,9 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
         const int length = i - runStart;
 
+        // The colour stage writes its frames and their scales straight where the saturator takes them.
+        const auto intoSaturator = bandLimited.nextRun (length);
+
         // Stage 2, a sample at a time: low cut, high cut, tilt around 900 Hz and the level into
         // the saturator, with the slower values moving every 16 samples of the block. The low cut
         // of each sample and the high cut of the one before go through one register (lanes 0 and
@@ -504,8 +507,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 const StereoPair lp (_mm_movehl_ps (filtered, filtered));
                 st.toneLow += (lp - st.toneLow) * c900Pair;
                 const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
-                (tilted * StereoPair (ageless ? driveNow : b.ageGain[k] * driveNow)).store (b.coloured[k]);
-                b.inverseDrive[k] = inverseDriveNow;
+                (tilted * StereoPair (ageless ? driveNow : b.ageGain[k] * driveNow)).store (intoSaturator.frames + 2 * k);
+                intoSaturator.scales[k] = inverseDriveNow;
                 b.makeup[k] = makeupNow;
             };
 
@@ -541,7 +544,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         }
 
         // Stage 3: the saturator, which gives back 1 / drive.
-        bandLimited.process (b.coloured[0], b.inverseDrive, b.saturated[0], length);
+        const auto saturated = length > 0 ? bandLimited.shape (length) : BandLimitedSaturator::Shaped {};
 
         // Stage 4, two frames to a register (a StereoPair's lanes are the same for either):
         // recording, hiss and the output. The overview takes the peak of every stretch of 2^shift
@@ -554,8 +557,10 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
 
             const StereoPair in = zeroIfNotFinite (two ? StereoPair (_mm_unpacklo_ps (loadTwo (left + j), loadTwo (right + j)))
                                                        : StereoPair (left[j], right[j]));
-            const StereoPair ret = zeroBelow (two ? StereoPair (_mm_loadu_ps (b.saturated[k])) : StereoPair::load (b.saturated[k]),
-                                              silenceFloor);
+            const float* const shaped = saturated.frames + 2 * k;
+            const StereoPair scale (two ? _mm_unpacklo_ps (loadTwo (saturated.scales + k), loadTwo (saturated.scales + k))
+                                        : _mm_set1_ps (saturated.scales[k]));
+            const StereoPair ret = zeroBelow ((two ? StereoPair (_mm_loadu_ps (shaped)) : StereoPair::load (shaped)) * scale, silenceFloor);
 
             Gains gains = settledGains;
             if constexpr (smoothPerSample)
