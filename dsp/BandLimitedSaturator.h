@@ -128,18 +128,4 @@ private:
     bool primed = false;
 };
 
-// tanh once per sample at the host's rate: the saturator the band-limited one replaced, which
-// folds. Kept to measure against.
-struct PerSampleSaturator
-{
-    void prepare (double) noexcept {}
-    void reset() noexcept {}
-    int latency() const noexcept { return 0; }
-
-    StereoPair process (StereoPair x, float scale) const noexcept
-    {
-        return fastmath::tanh (x) * StereoPair (scale);
-    }
-};
-
 } // namespace corvane

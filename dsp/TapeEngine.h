@@ -23,9 +23,9 @@ namespace corvane
 
 // The stereo tape delay: records input plus feedback onto a circular tape, plays it back through
 // a pool of crossfading read heads, colours the returns and mixes them with the dry signal.
-// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp). With the band-limited
-// saturator a block goes through in runs of samples, stage by stage (TapeEngineRuns.cpp), or at
-// rest where nothing can be heard (TapeEngineRest.cpp).
+// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp). A block goes through in
+// runs of samples, stage by stage (TapeEngineRuns.cpp), or at rest where nothing can be heard
+// (TapeEngineRest.cpp).
 //
 // prepare and reset run outside processing; process runs on the audio thread and never
 // allocates, locks or waits. The overview may be read from any thread while process runs.
@@ -35,12 +35,7 @@ public:
     static constexpr int numHeads = TapeSnapshot::numHeads;
     static constexpr int overviewSize = 0x40000;
 
-    // How the colour stage saturates: band-limited, or once per sample at the host's rate as it
-    // once did, folding harmonics above half the rate back into the audible band (kept only to
-    // measure against, in the sample-at-a-time loop the engine had then).
-    enum class Saturation { bandLimited, perSample };
-
-    explicit TapeEngine (Saturation saturation = Saturation::bandLimited);
+    TapeEngine();
 
     // Sizes the tape for the rate (clearing it), derives the rate's constants and resets. Where
     // the processor has them, unless `plainSse2`, the runs use AVX2 and the saturator's filters
@@ -250,9 +245,6 @@ private:
             delaysChanged = false;
         }
     }
-    template <bool smoothPerSample, bool quiet, typename Saturator>
-    void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
-                         const Motion& motion, double delaySamples, Saturator& saturator) noexcept;
     template <bool smoothPerSample, bool quiet>
     void processInRuns (float* left, float* right, int numSamples, const EngineParams& params,
                         const Motion& motion, double delaySamples) noexcept;
@@ -288,7 +280,6 @@ private:
 
     StateVariableFilter<float> lowCutFilter, highCutFilter;
     ColourState colourState;
-    const Saturation saturation;
     BandLimitedSaturator bandLimited;
     RunBuffers runs;
     // processInRuns for a settled quiet block, a settled one and one still smoothing, in the

@@ -1,4 +1,4 @@
-// The tape engine with the band-limited saturator: a block goes through in runs of samples, each
+// How the tape engine plays a block: in runs of samples, each
 // run in stages, so that the saturator's filters see a whole run at once and every stage keeps
 // its own state in registers.
 
@@ -49,7 +49,10 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     float makeupNow = makeup, inverseDriveNow = inverseDrive, driveNow = s.drive;
 
     // The saturator's output lags its input; the heads read ahead of it by that much, so the
-    // repeats keep their time (see processSamples).
+    // repeats keep their time. When the heads turn round, the lead glides to its other side at
+    // one sample per sample, so the read never jumps. A head nearer than the lead reads as near as
+    // the interpolation allows without reaching the frame about to be written, which holds tape
+    // from a whole tape length ago.
     const double leadTarget = readLeadFor (params);
     double lead = readLead;
     const auto readDistance = [&lead] (double distance) { return std::max (distance - lead, nearestRead); };
@@ -71,6 +74,22 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     ColourState st = colourState;
 
     RunBuffers& b = runs;
+
+    // One sample's per-sample smoothing: of the gains, and of the depths of wow and flutter.
+    const auto smoothGains = [&s, &t, perSample]
+    {
+        s.feedback += (t.feedback - s.feedback) * perSample;
+        s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
+        s.dry += (t.dry - s.dry) * perSample;
+        s.wet += (t.wet - s.wet) * perSample;
+        s.outputGain += (t.outputGain - s.outputGain) * perSample;
+        s.age += (t.age - s.age) * perSample;
+    };
+    const auto smoothDepths = [&s, &t, perSample]
+    {
+        s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
+        s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+    };
 
     // The modulation of four samples from the oscillators' phases, the drift and, smoothing, the
     // depths at index `n` of the arrays, into `out`.
@@ -103,10 +122,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         if (window < 1) // the drift draws a new target on this sample
         {
             if constexpr (smoothPerSample)
-            {
-                s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
-                s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
-            }
+                smoothDepths();
             alignas (16) float sinesNow[4];
             _mm_store_ps (sinesNow, oscillators.next());
             const float driftNow = driftLocal.next (rng);
@@ -120,8 +136,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             b.drift[n] = driftLocal.glide();
             if constexpr (smoothPerSample)
             {
-                s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
-                s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+                smoothDepths();
                 b.wowDepth[n] = s.wowDepth;
                 b.flutterDepth[n] = s.flutterDepth;
             }
@@ -154,14 +169,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     {
         // (the depths of wow and flutter smooth along with the modulation)
         if constexpr (smoothPerSample)
-        {
-            s.feedback += (t.feedback - s.feedback) * perSample;
-            s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
-            s.dry += (t.dry - s.dry) * perSample;
-            s.wet += (t.wet - s.wet) * perSample;
-            s.outputGain += (t.outputGain - s.outputGain) * perSample;
-            s.age += (t.age - s.age) * perSample;
-        }
+            smoothGains();
 
         if (modulationUsed == modulationReady)
         {
@@ -269,21 +277,13 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             for (int k = 0; k < length; ++k)
             {
                 if constexpr (smoothPerSample)
-                {
-                    s.feedback += (t.feedback - s.feedback) * perSample;
-                    s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
-                    s.dry += (t.dry - s.dry) * perSample;
-                    s.wet += (t.wet - s.wet) * perSample;
-                    s.outputGain += (t.outputGain - s.outputGain) * perSample;
-                    s.age += (t.age - s.age) * perSample;
-                }
+                    smoothGains();
                 if (k >= modulated)
                 {
                     const int n = k - modulated;
                     if constexpr (smoothPerSample)
                     {
-                        s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
-                        s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
+                        smoothDepths();
                         b.wowDepth[n] = s.wowDepth;
                         b.flutterDepth[n] = s.flutterDepth;
                     }
