@@ -272,8 +272,9 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 b.runModulation[modulated] = b.modulation[modulationUsed++];
 
             // The random values in the order the engine has always drawn them, each sample's
-            // drift's, then its wobble's and its hiss's, and what smooths every sample; then the
-            // rest of the modulation, four samples to a register.
+            // drift's, then its wobble's and its hiss's, what smooths every sample and the
+            // oscillators' phases (the chains of one sample and the next run side by side); then
+            // the rest of the modulation, four samples to a register.
             for (int k = 0; k < length; ++k)
             {
                 if constexpr (smoothPerSample)
@@ -288,13 +289,12 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                         b.flutterDepth[n] = s.flutterDepth;
                     }
                     b.drift[n] = driftLocal.next (rng);
+                    _mm_store_ps (b.phases[n], oscillators.advance());
                 }
                 if (shuffle && ! params.playing)
                     shuffleClockFires (runStart + k, params, motion); // counts down, and does not fire
                 afterReading (k);
             }
-            for (int n = 0; n < length - modulated; ++n)
-                _mm_store_ps (b.phases[n], oscillators.advance());
             for (int n = 0; n < length - modulated; n += 4)
                 modulationOfFour (n, b.runModulation + modulated + n);
             modNow = b.runModulation[length - 1];
