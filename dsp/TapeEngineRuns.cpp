@@ -303,13 +303,7 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 for (int k = 0; k < length; ++k)
                     _mm_store_ps (b.heads[k], _mm_setzero_ps());
 
-            if constexpr (quiet)
-            {
-                // The primary alone, at gain 1, its envelopes at rest.
-                for (int k = 0; k < length; ++k)
-                    _mm_store_ps (b.heads[k], foldTaps (catmullRomTaps (frames, tapeMask, pos + k, readDistance (quietDelay + (double) b.runModulation[k]), 1.0f)).v);
-            }
-            else
+            if constexpr (! quiet) // (quiet, the primary alone is read as the colour stage needs it)
             {
                 for (unsigned m = activeHeads; m != 0; m &= m - 1)
                 {
@@ -428,7 +422,18 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         // 1, and 2 and 3), the same arithmetic lane by lane as each filter alone; a run's first
         // low cut and last high cut go alone. What moves every 16 samples moves in two parts: the
         // low cut's before the sample's low cut, the rest before its high cut.
-        if (length > 0)
+        // The heads' sum for a sample of the run: worked out in stage 1, or, where the primary
+        // plays alone and nothing moves it, read now, beside the filters' long chain from one
+        // sample to the next.
+        const auto headAt = [&] (int k, auto readingPrimary)
+        {
+            if constexpr (decltype (readingPrimary)::value)
+                return foldTaps (catmullRomTaps (frames, tapeMask, pos + k, readDistance (quietDelay + (double) b.runModulation[k]), 1.0f)).v;
+            else
+                return _mm_load_ps (b.heads[k]);
+        };
+
+        const auto colour = [&] (auto readingPrimary)
         {
             const auto paired = [] (StereoPair low, StereoPair high) { return _mm_movelh_ps (low.v, high.v); };
             __m128 a1 = paired (lowCutNow.a1, highCutNow.a1), a2 = paired (lowCutNow.a2, highCutNow.a2);
@@ -483,6 +488,9 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             // One step of both filters (StateVariableFilter::step): the low cut's high pass out of
             // lanes 0 and 1, the high cut's low pass out of 2 and 3. Unless both step, the lanes
             // of the filter that does not keep their states.
+            // What a step gives: the low cut's high pass in lanes 0 and 1 of one register, the
+            // high cut's low pass in lanes 2 and 3 of the other.
+            struct Filtered { __m128 highPassed, lowPassed; };
             const auto filterStep = [&] (__m128 x, auto stepping)
             {
                 const __m128 t3 = _mm_sub_ps (x, s2);
@@ -500,11 +508,11 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                     s1 = choose (lanes, next1, s1);
                     s2 = choose (lanes, next2, s2);
                 }
-                return choose (lowLanes, _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k1, t1)), t2), t2);
+                return Filtered { _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k1, t1)), t2), t2 };
             };
-            const auto tiltAndLevel = [&] (int k, __m128 filtered)
+            const auto tiltAndLevel = [&] (int k, Filtered filtered)
             {
-                const StereoPair lp (_mm_movehl_ps (filtered, filtered));
+                const StereoPair lp (_mm_movehl_ps (filtered.lowPassed, filtered.lowPassed));
                 st.toneLow += (lp - st.toneLow) * c900Pair;
                 const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
                 (tilted * StereoPair (ageless ? driveNow : b.ageGain[k] * driveNow)).store (intoSaturator.frames + 2 * k);
@@ -513,10 +521,10 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             };
 
             lowCutPart (0);
-            __m128 filtered = filterStep (_mm_load_ps (b.heads[0]), std::integral_constant<int, lowCutOnly>());
+            Filtered filtered = filterStep (headAt (0, readingPrimary), std::integral_constant<int, lowCutOnly>());
             const auto bothSteps = [&] (int k)
             {
-                filtered = filterStep (_mm_movelh_ps (_mm_load_ps (b.heads[k]), filtered), std::integral_constant<int, bothFilters>());
+                filtered = filterStep (_mm_movelh_ps (headAt (k, readingPrimary), filtered.highPassed), std::integral_constant<int, bothFilters>());
                 tiltAndLevel (k - 1, filtered);
             };
             // Samples 0 and 1 of every 16 move the slower values; the others only filter.
@@ -534,13 +542,28 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                     bothSteps (k);
             }
             highCutPart (length - 1);
-            filtered = filterStep (_mm_movelh_ps (filtered, filtered), std::integral_constant<int, highCutOnly>());
+            filtered = filterStep (_mm_movelh_ps (filtered.highPassed, filtered.highPassed), std::integral_constant<int, highCutOnly>());
             tiltAndLevel (length - 1, filtered);
 
             st.lowCut.s1 = StereoPair (_mm_movelh_ps (s1, s1));
             st.lowCut.s2 = StereoPair (_mm_movelh_ps (s2, s2));
             st.highCut.s1 = StereoPair (_mm_movehl_ps (s1, s1));
             st.highCut.s2 = StereoPair (_mm_movehl_ps (s2, s2));
+        };
+
+        if (length > 0)
+        {
+            if constexpr (quiet)
+            {
+                if (headByHead)
+                    colour (std::true_type());
+                else
+                    colour (std::false_type());
+            }
+            else
+            {
+                colour (std::false_type());
+            }
         }
 
         // Stage 3: the saturator, which gives back 1 / drive.
