@@ -115,12 +115,17 @@ void TapeEngine::rest (float* left, float* right, int numSamples) noexcept
             draws[k][0] = rng.next();
             draws[k][1] = rng.next();
         }
-        for (int k = 0; k < length; k += 2)
+        int k = 0;
+        for (; k + 2 <= length; k += 2)
         {
-            const __m128 noise = noiseOf (draws[k], k + 1 < length);
+            const __m128 noise = noiseOf (draws[k], true);
             hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
-            if (k + 1 < length)
-                hissOf (st, StereoPair (_mm_movehl_ps (noise, noise)), c1800Pair, c9000Pair);
+            hissOf (st, StereoPair (_mm_movehl_ps (noise, noise)), c1800Pair, c9000Pair);
+        }
+        if (k < length)
+        {
+            const __m128 noise = noiseOf (draws[k], false);
+            hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
         }
     }
 
