@@ -57,6 +57,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
     double lead = readLead;
     const auto readDistance = [&lead] (double distance) { return std::max (distance - lead, nearestRead); };
 
+    // Ping-pong: the chosen side trades p/2 of its own input for p/2 of the other channel's, and
+    // the other side keeps 1 - p of its own.
     const StereoPair sendOwn = params.pingRight ? StereoPair (1.0f, 0.5f) : StereoPair (0.5f, 1.0f);
     const StereoPair sendOther = params.pingRight ? StereoPair (0.0f, 0.5f) : StereoPair (0.5f, 0.0f);
 
@@ -221,7 +223,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         // motion moves the heads during the run (no shuffle, no glide of the lead, the primary
         // playing at the delay time or moving, no head reaching the end of its span or of the tape,
         // no primary fading out), the heads are read one after another for the whole run, each
-        // keeping its state in registers; the taps add up in the same order.
+        // keeping its state in registers; the taps add up in the same order. Quiet, such a run
+        // reads the primary in stage 2.
         int64_t stillLength = 0;
         if constexpr (quiet)
         {
@@ -299,12 +302,11 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
                 modulationOfFour (n, b.runModulation + modulated + n);
             modNow = b.runModulation[length - 1];
 
-            if constexpr (! quiet)
+            if constexpr (! quiet) // (quiet, the primary alone is read as the colour stage needs it)
+            {
                 for (int k = 0; k < length; ++k)
                     _mm_store_ps (b.heads[k], _mm_setzero_ps());
 
-            if constexpr (! quiet) // (quiet, the primary alone is read as the colour stage needs it)
-            {
                 for (unsigned m = activeHeads; m != 0; m &= m - 1)
                 {
                     const int h = __builtin_ctz (m);
@@ -422,9 +424,9 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
         // 1, and 2 and 3), the same arithmetic lane by lane as each filter alone; a run's first
         // low cut and last high cut go alone. What moves every 16 samples moves in two parts: the
         // low cut's before the sample's low cut, the rest before its high cut.
-        // The heads' sum for a sample of the run: worked out in stage 1, or, where the primary
-        // plays alone and nothing moves it, read now, beside the filters' long chain from one
-        // sample to the next.
+        //
+        // The heads' sum for a sample comes from stage 1, or, where the primary plays alone and
+        // nothing moves it, is read here, beside the filters' chain from one sample to the next.
         const auto headAt = [&] (int k, auto readingPrimary)
         {
             if constexpr (decltype (readingPrimary)::value)
@@ -486,10 +488,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             };
 
             // One step of both filters (StateVariableFilter::step): the low cut's high pass out of
-            // lanes 0 and 1, the high cut's low pass out of 2 and 3. Unless both step, the lanes
-            // of the filter that does not keep their states.
-            // What a step gives: the low cut's high pass in lanes 0 and 1 of one register, the
-            // high cut's low pass in lanes 2 and 3 of the other.
+            // lanes 0 and 1 of one register, the high cut's low pass out of lanes 2 and 3 of
+            // another. Unless both step, the lanes of the filter that does not keep their states.
             struct Filtered { __m128 highPassed, lowPassed; };
             const auto filterStep = [&] (__m128 x, auto stepping)
             {
@@ -578,6 +578,8 @@ void TapeEngine::processInRuns (float* left, float* right, int numSamples, const
             constexpr bool two = decltype (twoFrames)::value;
             const int j = runStart + k;
 
+            // A host may hand us NaN or infinity; recorded, it would come back for as long as the
+            // tape plays, so it counts as silence for the dry path and the tape alike.
             const StereoPair in = zeroIfNotFinite (two ? StereoPair (_mm_unpacklo_ps (loadTwo (left + j), loadTwo (right + j)))
                                                        : StereoPair (left[j], right[j]));
             const float* const shaped = saturated.frames + 2 * k;
