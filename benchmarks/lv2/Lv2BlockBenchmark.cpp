@@ -16,7 +16,7 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
+#include <memory>
 
 namespace
 {
@@ -192,18 +192,31 @@ private:
     PeerStereo delay;
 };
 
+// One instance of each peer for the whole run, set up, warmed up and checked once: every
+// repetition carries on with it, as every repetition of the plug-in's cases runs the same way.
+PeerCase& peerCaseFor (const PeerDelay& peer, const LilvPlugin& plugin)
+{
+    static std::map<std::string, std::unique_ptr<PeerCase>> cases;
+    auto& c = cases[peer.name];
+    if (c == nullptr)
+    {
+        c = std::make_unique<PeerCase> (peer, plugin);
+        if (c->hasInstances())
+            std::printf ("%s: echo at %.2f ms, %.1f dB, the next one %.1f dB below it\n", peer.name, c->echo.ms,
+                         20.0 * std::log10 (std::max (c->echo.level, 1.0e-30f)),
+                         -20.0 * std::log10 (std::max (c->echo.nextRatio, 1.0e-30f)));
+    }
+    return *c;
+}
+
 void peerBlock (benchmark::State& state, const PeerDelay& peer, const LilvPlugin& plugin)
 {
-    PeerCase c (peer, plugin);
+    auto& c = peerCaseFor (peer, plugin);
     if (! c.hasInstances())
     {
         state.SkipWithError ("the plug-in made no instance");
         return;
     }
-    static std::set<std::string> told;
-    if (told.insert (peer.name).second)
-        std::printf ("%s: echo at %.2f ms, %.1f dB, the next one %.1f dB below it\n", peer.name, c.echo.ms,
-                     20.0 * std::log10 (std::max (c.echo.level, 1.0e-30f)), -20.0 * std::log10 (std::max (c.echo.nextRatio, 1.0e-30f)));
     if (std::abs (c.echo.ms - 375.0) > 1.0)
     {
         state.SkipWithError ("no echo at 375 ms");
