@@ -1,10 +1,9 @@
 // Cost of the tape engine per stereo sample at 44.1, 48 and 96 kHz in blocks of 512, against a
-// plain stereo delay measured in the same run, and against the same engine with the saturator it
-// had before it was band-limited (evaluated once per sample, a sample at a time, in the loop the
-// engine had then). Besides the moving heads, the settings a session leaves running: no
-// saturation, Age, wow or flutter, a frozen tape, a silent input while the repeats die away and
-// once they have, and the smoothing left after a knob was turned.
-// `--blocks=<case>:<N>[:<rate>][:persample]` instead runs N blocks of one case (floor, steady,
+// plain stereo delay measured in the same run (the LV2 block benchmark sets it beside the delays
+// Debian ships). Besides the plug-in's defaults and moving heads, the settings a session leaves
+// running: no saturation, Age, wow or flutter, a frozen tape, a silent input while the repeats die
+// away and once they have, and the smoothing left after a knob was turned.
+// `--blocks=<case>:<N>[:<rate>]` instead runs N blocks of one case (floor, defaults, steady,
 // shuffle, flipfreeze, busy, nosaturation, noage, nowowflutter, frozen, dying, silent or knob)
 // and nothing else, for instruction counts under callgrind.
 
@@ -32,9 +31,7 @@ using namespace corvane;
 constexpr double sampleRate = 48000.0; // of the floor
 constexpr int blockSize = 512;
 
-using Saturation = TapeEngine::Saturation;
-
-enum class Mode { steady, shuffle, flipFreeze, busy, noSaturation, noAge, noWowFlutter, frozen, dying, silent, knobTurned };
+enum class Mode { defaults, steady, shuffle, flipFreeze, busy, noSaturation, noAge, noWowFlutter, frozen, dying, silent, knobTurned };
 
 // One block of program material, handed to every processor afresh for each block.
 struct Input
@@ -63,8 +60,8 @@ const Input& input()
 // A tape engine set up for one of the measured situations.
 struct EngineCase
 {
-    EngineCase (Mode mode, double rate, Saturation saturation)
-        : sampleRate (rate), engine (saturation)
+    EngineCase (Mode mode, double rate)
+        : sampleRate (rate)
     {
         engine.prepare (sampleRate);
 
@@ -81,6 +78,9 @@ struct EngineCase
         params.tone = 0.1f;
         params.fade = 0.3f;
         params.bpm = 120.0;
+
+        if (mode == Mode::defaults)
+            setDefaults();
 
         if (mode == Mode::shuffle)
         {
@@ -130,6 +130,26 @@ struct EngineCase
             params.feedback = 0.55f;
             runBlocks (400);
         }
+    }
+
+    // As the plug-in starts: its parameters' defaults.
+    void setDefaults()
+    {
+        params = EngineParams();
+        params.timeMs = 375.0;
+        params.feedback = 0.45f;
+        params.lowCutHz = 60.0f;
+        params.highCutHz = 12000.0f;
+        params.wow = 0.15f;
+        params.flutter = 0.1f;
+        params.saturation = 0.2f;
+        params.shuffleBeats = noteDivisions()[(size_t) findDivision ("1/8")].beats;
+        params.fade = 0.2f;
+        params.mix = 0.35f;
+        params.outputGain = 1.0f;
+        params.age = 0.0f;
+        params.tone = 0.0f;
+        params.bpm = 120.0;
     }
 
     void soundThenSilence()
@@ -193,9 +213,9 @@ void reportPerSample (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-void engineBenchmark (benchmark::State& state, Mode mode, double rate, Saturation saturation)
+void engineBenchmark (benchmark::State& state, Mode mode, double rate)
 {
-    EngineCase c (mode, rate, saturation);
+    EngineCase c (mode, rate);
     int blocksSinceSound = 0;
     for (auto _ : state)
     {
@@ -246,35 +266,29 @@ const char* const floorName = "PlainStereoDelay";
 
 BENCHMARK (plainDelayBenchmark)->Name (floorName)->Unit (benchmark::kNanosecond);
 
-// Every engine case at both rates, each with both saturators.
-const char* const perSampleSuffix = "/PerSampleSaturator";
-
+// Every engine case at 48 kHz, and the heads' cases at 44.1 and 96 kHz too.
 const int registered = []
 {
     struct Case { const char* name; Mode mode; std::vector<double> rates; };
     const std::vector<double> everyRate { 44100.0, 48000.0, 96000.0 }, usual { 48000.0 };
-    const Case cases[] = { { "Steady", Mode::steady, everyRate }, { "Shuffle1_16At120Playing", Mode::shuffle, everyRate },
-                           { "FlipFreeze", Mode::flipFreeze, everyRate }, { "BusyEightHeads", Mode::busy, everyRate },
-                           { "NoSaturation", Mode::noSaturation, usual }, { "NoAge", Mode::noAge, usual },
-                           { "NoWowOrFlutter", Mode::noWowFlutter, usual }, { "Frozen", Mode::frozen, usual },
-                           { "SilentInputRepeatsDying", Mode::dying, usual }, { "SilentInputAtRest", Mode::silent, usual },
-                           { "AfterAKnobTurn", Mode::knobTurned, usual } };
+    const Case cases[] = { { "Defaults", Mode::defaults, everyRate }, { "Steady", Mode::steady, everyRate },
+                           { "Shuffle1_16At120Playing", Mode::shuffle, everyRate }, { "FlipFreeze", Mode::flipFreeze, everyRate },
+                           { "BusyEightHeads", Mode::busy, everyRate }, { "NoSaturation", Mode::noSaturation, usual },
+                           { "NoAge", Mode::noAge, usual }, { "NoWowOrFlutter", Mode::noWowFlutter, usual },
+                           { "Frozen", Mode::frozen, usual }, { "SilentInputRepeatsDying", Mode::dying, usual },
+                           { "SilentInputAtRest", Mode::silent, usual }, { "AfterAKnobTurn", Mode::knobTurned, usual } };
     for (const auto& c : cases)
         for (const double rate : c.rates)
-            for (const auto saturation : { Saturation::bandLimited, Saturation::perSample })
-            {
-                char rateName[32];
-                std::snprintf (rateName, sizeof (rateName), "/%gkHz", rate / 1000.0);
-                auto title = std::string ("TapeEngine/") + c.name + rateName;
-                if (saturation == Saturation::perSample)
-                    title += perSampleSuffix;
-                benchmark::RegisterBenchmark (title.c_str(), engineBenchmark, c.mode, rate, saturation)->Unit (benchmark::kNanosecond);
-            }
+        {
+            char rateName[32];
+            std::snprintf (rateName, sizeof (rateName), "/%gkHz", rate / 1000.0);
+            const auto title = std::string ("TapeEngine/") + c.name + rateName;
+            benchmark::RegisterBenchmark (title.c_str(), engineBenchmark, c.mode, rate)->Unit (benchmark::kNanosecond);
+        }
     return 0;
 }();
 
-// The table after the runs: CPU time per stereo sample, as a ratio to the plain delay and, for the
-// band-limited saturator, to the per-sample one.
+// The table after the runs: CPU time per stereo sample, as a ratio to the plain delay.
 void printRatios (const benchmarks::MedianReporter& reporter)
 {
     auto nsPerSample = reporter.nanoseconds();
@@ -285,24 +299,17 @@ void printRatios (const benchmarks::MedianReporter& reporter)
     if (floor == nsPerSample.end() || floor->second <= 0.0)
         return;
 
-    std::printf ("\nns per stereo sample (CPU time%s), ratio to %s and, for the band-limited\n"
-                 "saturator, to the per-sample one:\n",
+    std::printf ("\nns per stereo sample (CPU time%s) and ratio to %s:\n",
                  reporter.repeated() ? ", median of the repetitions" : "", floorName);
     for (const auto& [name, ns] : nsPerSample)
-    {
-        std::printf ("  %-58s %8.2f ns  %6.2f x", name.c_str(), ns, ns / floor->second);
-        const auto reference = nsPerSample.find (name + perSampleSuffix);
-        if (reference != nsPerSample.end() && reference->second > 0.0)
-            std::printf ("  %5.2f x", ns / reference->second);
-        std::printf ("\n");
-    }
+        std::printf ("  %-46s %8.2f ns  %6.2f x\n", name.c_str(), ns, ns / floor->second);
 }
 
 } // namespace
 
 int main (int argc, char** argv)
 {
-    // --blocks=<case>:<count>[:<rate>][:persample] runs that many blocks of one case and nothing else.
+    // --blocks=<case>:<count>[:<rate>] runs that many blocks of one case and nothing else.
     for (int i = 1; i < argc; ++i)
     {
         if (std::strncmp (argv[i], "--blocks=", 9) != 0)
@@ -320,7 +327,6 @@ int main (int argc, char** argv)
         const auto& name = fields[0];
         const int count = fields.size() > 1 ? std::atoi (fields[1].c_str()) : 1000;
         const double rate = fields.size() > 2 ? std::atof (fields[2].c_str()) : sampleRate;
-        const auto saturation = fields.size() > 3 && fields[3] == "persample" ? Saturation::perSample : Saturation::bandLimited;
 
         if (name == "floor")
         {
@@ -330,7 +336,7 @@ int main (int argc, char** argv)
             return 0;
         }
 
-        const std::map<std::string, Mode> modes { { "steady", Mode::steady }, { "shuffle", Mode::shuffle },
+        const std::map<std::string, Mode> modes { { "defaults", Mode::defaults }, { "steady", Mode::steady }, { "shuffle", Mode::shuffle },
                                                   { "flipfreeze", Mode::flipFreeze }, { "busy", Mode::busy },
                                                   { "nosaturation", Mode::noSaturation }, { "noage", Mode::noAge },
                                                   { "nowowflutter", Mode::noWowFlutter }, { "frozen", Mode::frozen },
@@ -340,7 +346,7 @@ int main (int argc, char** argv)
         if (mode == modes.end())
             return 1;
 
-        EngineCase c (mode->second, rate, saturation);
+        EngineCase c (mode->second, rate);
         for (int b = 0; b < count; ++b)
             c.block();
         return 0;

@@ -129,45 +129,54 @@ void BandLimitedSaturator::rest (int numFrames, float scale) noexcept
     primed = true;
 }
 
-void BandLimitedSaturator::process (const float* in, const float* scale, float* out, int numFrames) noexcept
+BandLimitedSaturator::Run BandLimitedSaturator::nextRun (int numFrames) noexcept
+{
+    if (received + numFrames > SaturatorFilters::capacity)
+        moveBack();
+    return { filters.frames[0] + 2 * received, scales + received };
+}
+
+BandLimitedSaturator::Shaped BandLimitedSaturator::shape (int numFrames) noexcept
 {
     if (! primed) // until the scales have filled, the first one stands for those before it
     {
-        std::fill (std::begin (scales), std::end (scales), *scale);
+        std::fill (scales, scales + received, scales[received]);
         primed = true;
     }
 
-    const float* const shapedFrames = filters.frames[SaturatorFilters::outputArray (numStages)];
+    // Every group of four now complete goes through the filters.
+    const int complete = (received + numFrames - shaped) & ~3;
+    if (complete > 0)
+        kernel (filters, shaped, complete);
+    shaped += complete;
 
+    // Each output is the one the filters gave for three frames before, so that the last of a
+    // group is given out only once the group is complete.
+    const Shaped result { filters.frames[SaturatorFilters::outputArray (numStages)] + 2 * (received - 3),
+                          scales + received - delay };
+    received += numFrames;
+    return result;
+}
+
+void BandLimitedSaturator::process (const float* in, const float* scale, float* out, int numFrames) noexcept
+{
     while (numFrames > 0)
     {
         const int run = std::min (numFrames, SaturatorFilters::maxRun);
-        if (received + run > SaturatorFilters::capacity)
-            moveBack();
+        const Run next = nextRun (run);
+        std::memcpy (next.frames, in, sizeof (float) * 2 * (size_t) run);
+        std::memcpy (next.scales, scale, sizeof (float) * (size_t) run);
 
-        std::memcpy (filters.frames[0] + 2 * received, in, sizeof (float) * 2 * (size_t) run);
-        std::memcpy (scales + received, scale, sizeof (float) * (size_t) run);
-
-        // Every group of four now complete goes through the filters.
-        const int complete = (received + run - shaped) & ~3;
-        if (complete > 0)
-            kernel (filters, shaped, complete);
-        shaped += complete;
-
-        // Each output is the one the filters gave for three frames before, so that the last of a
-        // group is given out only once the group is complete.
-        const float* z = shapedFrames + 2 * (received - 3);
-        const float* lateScale = scales + received - delay;
+        const Shaped shaped = shape (run);
         int i = 0;
         for (; i + 2 <= run; i += 2)
         {
-            const __m128 s = loadTwo (lateScale + i);
-            _mm_storeu_ps (out + 2 * i, _mm_mul_ps (_mm_loadu_ps (z + 2 * i), _mm_unpacklo_ps (s, s)));
+            const __m128 s = loadTwo (shaped.scales + i);
+            _mm_storeu_ps (out + 2 * i, _mm_mul_ps (_mm_loadu_ps (shaped.frames + 2 * i), _mm_unpacklo_ps (s, s)));
         }
         if (i < run)
-            (StereoPair::load (z + 2 * i) * StereoPair (lateScale[i])).store (out + 2 * i);
+            (StereoPair::load (shaped.frames + 2 * i) * StereoPair (shaped.scales[i])).store (out + 2 * i);
 
-        received += run;
         in += 2 * run;
         scale += run;
         out += 2 * run;

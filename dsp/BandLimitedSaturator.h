@@ -83,6 +83,15 @@ public:
     // scale into `out`, latency() samples late. Each scale is delayed along with its frame.
     void process (const float* in, const float* scale, float* out, int numFrames) noexcept;
 
+    // The same in two steps, for a caller that works out its frames where the filters take them:
+    // `numFrames` frames (up to SaturatorFilters::maxRun) are written to `frames` (left and right
+    // interleaved) and their scales to `scales` from nextRun, then shape gives back where their
+    // outputs lie, latency() samples late, each to be multiplied by its own scale.
+    struct Run { float* frames; float* scales; };
+    struct Shaped { const float* frames; const float* scales; };
+    Run nextRun (int numFrames) noexcept;
+    Shaped shape (int numFrames) noexcept;
+
     // Whether all the filters hold, and so all they give out until the next frame with sound, is
     // silence.
     bool silent() const noexcept;
@@ -117,20 +126,6 @@ private:
     int received = SaturatorFilters::history;
     float scales[SaturatorFilters::capacity] {};
     bool primed = false;
-};
-
-// tanh once per sample at the host's rate: the saturator the band-limited one replaced, which
-// folds. Kept to measure against.
-struct PerSampleSaturator
-{
-    void prepare (double) noexcept {}
-    void reset() noexcept {}
-    int latency() const noexcept { return 0; }
-
-    StereoPair process (StereoPair x, float scale) const noexcept
-    {
-        return fastmath::tanh (x) * StereoPair (scale);
-    }
 };
 
 } // namespace corvane

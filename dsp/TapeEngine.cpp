@@ -39,8 +39,8 @@ void TapeEngine::RandomDrift::setRate (float sampleRate, float newTargetsPerSeco
     coefficient = (float) (1.0 - std::exp (-1.0 / (double) reload));
 }
 
-TapeEngine::TapeEngine (Saturation saturationKind)
-    : saturation (saturationKind), overview (new std::atomic<float>[overviewSize])
+TapeEngine::TapeEngine()
+    : overview (new std::atomic<float>[overviewSize])
 {
     for (int i = 0; i < overviewSize; ++i)
         overview[i].store (0.0f, std::memory_order_relaxed);
@@ -100,6 +100,18 @@ void TapeEngine::prepare (double sampleRate, bool plainSse2)
     drift.setRate (fs, 0.8f);
     wobble.setRate (fs, 1.7f);
     bandLimited.prepare (sampleRate, plainSse2);
+
+    quietRuns = &TapeEngine::processInRuns<false, true>;
+    settledRuns = &TapeEngine::processInRuns<false, false>;
+    smoothingRuns = &TapeEngine::processInRuns<true, false>;
+#if CORVANE_AVX2_SATURATOR
+    if (! plainSse2 && BandLimitedSaturator::hasWideFilters())
+    {
+        quietRuns = &TapeEngine::processInRunsAvx2<false, true>;
+        settledRuns = &TapeEngine::processInRunsAvx2<false, false>;
+        smoothingRuns = &TapeEngine::processInRunsAvx2<true, false>;
+    }
+#endif
 
     reset();
 }
@@ -177,7 +189,7 @@ double TapeEngine::readLeadFor (const EngineParams& params) const noexcept
     // What comes out of the saturator now was read `latency` samples ago. Read where the head will
     // be by the time it comes out: nearer the write position while the tape plays forwards, further
     // back while the heads play it backwards (flip, frozen or not).
-    const double latency = saturation == Saturation::perSample ? 0.0 : (double) bandLimited.latency();
+    const double latency = (double) bandLimited.latency();
     return params.flip ? -latency : latency;
 }
 
@@ -270,237 +282,21 @@ void TapeEngine::process (float* left, float* right, int numSamples, const Engin
                         && heads[(size_t) primary].isSteady() && heads[(size_t) primary].delay == delaySamples
                         && readLead == leadTarget;
 
-        // With the band-limited saturator the engine rests where nothing can be heard, and
-        // otherwise works through runs of samples, stage by stage; with the per-sample saturator
-        // it runs a sample at a time, as it did before saturation was band-limited.
-        resting = saturation == Saturation::bandLimited && settled && quiet && canRest (left, right, numSamples);
+        // The engine rests where nothing can be heard, and otherwise works through runs of
+        // samples, stage by stage.
+        resting = settled && quiet && canRest (left, right, numSamples);
         if (resting)
         {
             rest (left, right, numSamples);
         }
-        else if (saturation == Saturation::perSample)
-        {
-            PerSampleSaturator perSample;
-            if (settled && quiet)
-                processSamples<false, true> (left, right, numSamples, params, motion, delaySamples, perSample);
-            else if (settled)
-                processSamples<false, false> (left, right, numSamples, params, motion, delaySamples, perSample);
-            else
-                processSamples<true, false> (left, right, numSamples, params, motion, delaySamples, perSample);
-        }
-        else if (settled && quiet)
-            processInRuns<false, true> (left, right, numSamples, params, motion, delaySamples);
-        else if (settled)
-            processInRuns<false, false> (left, right, numSamples, params, motion, delaySamples);
         else
-            processInRuns<true, false> (left, right, numSamples, params, motion, delaySamples);
+        {
+            const Runs runsFor = settled && quiet ? quietRuns : settled ? settledRuns : smoothingRuns;
+            (this->*runsFor) (left, right, numSamples, params, motion, delaySamples);
+        }
     }
 
     fillSnapshot (snapshot, params, delaySamples, motion);
-}
-
-template <bool smoothPerSample, bool quiet, typename Saturator>
-void TapeEngine::processSamples (float* left, float* right, int numSamples, const EngineParams& params,
-                                 const Motion& motion, double delaySamples, Saturator& saturator) noexcept
-{
-    Smoothed s = current;
-    const Smoothed t = target;
-    const float perSample = perSampleCoefficient;
-    const float every16 = every16Coefficient;
-
-    // Local copies keep the loop's state in registers: the tape stores could otherwise alias it.
-    const bool freeze = params.freeze, shuffle = params.shuffle;
-    const double maxDelay = maxDelaySamples;
-    const StereoPair c900Pair (c900), c1800Pair (c1800), c9000Pair (c9000);
-    StateVariableFilter<StereoPair> lowCutNow (lowCutFilter), highCutNow (highCutFilter);
-    StereoPair makeupNow (makeup), lowGainNow (lowGain), highGainNow (highGain);
-    float inverseDriveNow = inverseDrive;
-
-    // The saturator's output lags its input; the heads read ahead of it by that much, so the
-    // repeats keep their time. When the heads turn round, the lead glides to its other side at
-    // one sample per sample, so the read never jumps. A head nearer than the lead reads as near as
-    // the interpolation allows without reaching the frame about to be written, which holds tape
-    // from a whole tape length ago.
-    const double leadTarget = readLeadFor (params);
-    double lead = readLead;
-    const auto readDistance = [&lead] (double distance) { return std::max (distance - lead, nearestRead); };
-
-    // Ping-pong: the chosen side trades p/2 of its own input for p/2 of the other channel's, and
-    // the other side keeps 1 - p of its own.
-    const StereoPair sendOwn = params.pingRight ? StereoPair (1.0f, 0.5f) : StereoPair (0.5f, 1.0f);
-    const StereoPair sendOther = params.pingRight ? StereoPair (0.0f, 0.5f) : StereoPair (0.5f, 0.0f);
-
-    WowFlutter oscillators = wowFlutter;
-    RandomDrift driftLocal = drift, wobbleLocal = wobble;
-    XorShift32 rng = random;
-    float modNow = mod;
-
-    float* const frames = tape.data();
-    const int64_t tapeMask = mask;
-    const int overviewShiftNow = shift.load (std::memory_order_relaxed);
-    const int64_t overviewEntryMask = ((int64_t) 1 << overviewShiftNow) - 1;
-    int64_t pos = writePos;
-    StereoPair peak (overviewPeak);
-    ColourState st = colourState;
-
-    // The wow and flutter sines depend on nothing else, so they are worked out ahead for a short
-    // run of samples; that takes them off the long chain from modulation to output.
-    constexpr int sinesAhead = 32;
-    alignas (16) float sines[sinesAhead][4];
-    int sinesUsed = sinesAhead;
-
-    // The gains of recording and output, as the per-sample smoothed values make them; settled,
-    // they hold for the whole block.
-    const auto gainsFor = [sendOwn, sendOther] (const Smoothed& v)
-    {
-        return gainsOf (sendOwn, sendOther, v.feedback, v.pingAmount, v.wet, v.dry, v.outputGain, v.age);
-    };
-    const Gains settledGains = gainsFor (s);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (sinesUsed == sinesAhead)
-        {
-            for (int k = 0; k < std::min (sinesAhead, numSamples - i); ++k)
-                _mm_store_ps (sines[k], oscillators.next());
-            sinesUsed = 0;
-        }
-
-        const float* const sinesNow = sines[sinesUsed++];
-
-        // A host may hand us NaN or infinity; recorded, it would come back for as long as the tape
-        // plays, so it counts as silence for the dry path and the tape alike.
-        const StereoPair in = zeroIfNotFinite (StereoPair (left[i], right[i]));
-
-        if constexpr (smoothPerSample)
-        {
-            s.feedback += (t.feedback - s.feedback) * perSample;
-            s.pingAmount += (t.pingAmount - s.pingAmount) * perSample;
-            s.wowDepth += (t.wowDepth - s.wowDepth) * perSample;
-            s.flutterDepth += (t.flutterDepth - s.flutterDepth) * perSample;
-            s.dry += (t.dry - s.dry) * perSample;
-            s.wet += (t.wet - s.wet) * perSample;
-            s.outputGain += (t.outputGain - s.outputGain) * perSample;
-            s.age += (t.age - s.age) * perSample;
-        }
-
-        if ((i & 15) == 0)
-        {
-            s.lowCut += (t.lowCut - s.lowCut) * every16;
-            s.highCut += (t.highCut - s.highCut) * every16;
-            s.drive += (t.drive - s.drive) * every16;
-            s.tone += (t.tone - s.tone) * every16;
-            updateFilters (s.lowCut, s.highCut, s.drive, s.tone);
-            lowCutNow = StateVariableFilter<StereoPair> (lowCutFilter);
-            highCutNow = StateVariableFilter<StereoPair> (highCutFilter);
-            makeupNow = makeup;
-            inverseDriveNow = inverseDrive;
-            lowGainNow = lowGain;
-            highGainNow = highGain;
-
-            st.lowCut.s1 = zeroBelow (st.lowCut.s1, silenceFloor);
-            st.lowCut.s2 = zeroBelow (st.lowCut.s2, silenceFloor);
-            st.highCut.s1 = zeroBelow (st.highCut.s1, silenceFloor);
-            st.highCut.s2 = zeroBelow (st.highCut.s2, silenceFloor);
-            st.toneLow = zeroBelow (st.toneLow, silenceFloor);
-        }
-
-        // Wow and flutter move every read position together.
-        const float driftNow = driftLocal.next (rng);
-        modNow = (1.0f + 0.7f * sinesNow[0] + 0.3f * sinesNow[1]) * s.flutterDepth
-               + (1.0f + 0.65f * sinesNow[2] + 0.35f * driftNow) * s.wowDepth;
-
-        if constexpr (! quiet)
-        {
-            const bool jump = shuffle && shuffleClockFires (i, params, motion);
-            steerHeads (jump, motion, delaySamples, maxDelay, rng);
-        }
-
-        if constexpr (! quiet)
-            if (lead != leadTarget)
-                lead += std::clamp (leadTarget - lead, -1.0, 1.0);
-
-        const auto modBack = (double) modNow;
-
-        StereoPair sum;
-
-        if constexpr (quiet)
-        {
-            // gain 1, envelopes at rest
-            sum = foldTaps (catmullRomTaps (frames, tapeMask, pos, readDistance (heads[(size_t) primary].delay + modBack), 1.0f));
-        }
-        else
-        {
-            __m128 taps = _mm_setzero_ps();
-
-            for (unsigned m = activeHeads; m != 0; m &= m - 1)
-            {
-                const int h = __builtin_ctz (m);
-                auto& head = heads[(size_t) h];
-
-                const float g = head.gain();
-                if (g > 0.000001f)
-                    taps = _mm_add_ps (taps, catmullRomTaps (frames, tapeMask, pos, readDistance (head.delay + modBack), g));
-
-                if (! head.advanceEnvelopes())
-                    activeHeads &= ~(1u << h);
-            }
-
-            sum = foldTaps (taps);
-        }
-
-        const float wobbleNow = wobbleLocal.next (rng);
-        const float ageGain = 1.0f - (0.5f + 0.5f * wobbleNow) * 0.12f * s.age;
-
-        // Low cut, high cut, tilt around 900 Hz, then the saturator, which gives back 1 / drive.
-        const StereoPair hp = lowCutNow.highPass (st.lowCut, sum);
-        const StereoPair lp = highCutNow.lowPass (st.highCut, hp);
-        st.toneLow += (lp - st.toneLow) * c900Pair;
-        const StereoPair tilted = (lp - st.toneLow) * highGainNow + st.toneLow * lowGainNow;
-        const StereoPair ret = zeroBelow (saturator.process (tilted * StereoPair (ageGain * s.drive), inverseDriveNow),
-                                          silenceFloor);
-
-        const Gains gains = smoothPerSample ? gainsFor (s) : settledGains;
-
-        if (! freeze)
-        {
-            const StereoPair send = in * gains.keepOwn + in.swapped() * gains.takeOther;
-            const StereoPair written = (ret * gains.keepReturn + ret.swapped() * gains.crossReturn) * gains.feedback + send;
-            written.store (frames + 2 * (pos & tapeMask));
-
-            peak = max (peak, abs (written));
-            if ((pos & overviewEntryMask) == overviewEntryMask)
-            {
-                overview[(size_t) ((pos >> overviewShiftNow) & (overviewSize - 1))].store (largerLane (peak), std::memory_order_relaxed);
-                peak = StereoPair();
-            }
-
-            ++pos;
-        }
-
-        // Band-limited noise, roughly 1.8 to 9 kHz.
-        const float noiseL = rng.bipolar();
-        const float noiseR = rng.bipolar();
-        const StereoPair noise (noiseL, noiseR);
-        st.hissA += (noise - st.hissA) * c1800Pair;
-        st.hissB += ((noise - st.hissA) - st.hissB) * c9000Pair;
-
-        const StereoPair wet = ret * makeupNow + gains.hiss * st.hissB;
-        const StereoPair out = (wet * gains.wet + in * gains.dry) * gains.output;
-        left[i] = out.left();
-        right[i] = out.right();
-    }
-
-    current = s;
-    wowFlutter = oscillators;
-    drift = driftLocal;
-    wobble = wobbleLocal;
-    random = rng;
-    mod = modNow;
-    readLead = lead;
-    writePos = pos;
-    overviewPeak = largerLane (peak);
-    colourState = st;
 }
 
 void TapeEngine::deactivate (int headIndex) noexcept

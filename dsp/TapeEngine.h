@@ -23,9 +23,9 @@ namespace corvane
 
 // The stereo tape delay: records input plus feedback onto a circular tape, plays it back through
 // a pool of crossfading read heads, colours the returns and mixes them with the dry signal.
-// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp). With the band-limited
-// saturator a block goes through in runs of samples, stage by stage (TapeEngineRuns.cpp), or at
-// rest where nothing can be heard (TapeEngineRest.cpp).
+// Shuffle, flip and freeze only steer the heads (TapeEngineMotion.cpp). A block goes through in
+// runs of samples, stage by stage (TapeEngineRuns.cpp), or at rest where nothing can be heard
+// (TapeEngineRest.cpp).
 //
 // prepare and reset run outside processing; process runs on the audio thread and never
 // allocates, locks or waits. The overview may be read from any thread while process runs.
@@ -35,15 +35,11 @@ public:
     static constexpr int numHeads = TapeSnapshot::numHeads;
     static constexpr int overviewSize = 0x40000;
 
-    // How the colour stage saturates: band-limited, or once per sample at the host's rate as it
-    // once did, folding harmonics above half the rate back into the audible band (kept only to
-    // measure against, in the sample-at-a-time loop the engine had then).
-    enum class Saturation { bandLimited, perSample };
+    TapeEngine();
 
-    explicit TapeEngine (Saturation saturation = Saturation::bandLimited);
-
-    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets. The
-    // saturator's filters use AVX2 and FMA where the processor has them, unless `plainSse2`.
+    // Sizes the tape for the rate (clearing it), derives the rate's constants and resets. Where
+    // the processor has them, unless `plainSse2`, the runs use AVX2 and the saturator's filters
+    // AVX2 and FMA.
     void prepare (double sampleRate, bool plainSse2 = false);
 
     // Silences heads and filter memories; the tape and its write position stay.
@@ -133,11 +129,9 @@ private:
         static constexpr int length = SaturatorFilters::maxRun;
 
         alignas (16) float heads[length][4];   // sum of the heads, as a StereoPair
-        float runModulation[length];           // read with the heads one after another
-        alignas (16) float coloured[length][2]; // into the saturator, left and right
-        alignas (16) float saturated[length][2];
+        alignas (16) float runModulation[length + 3]; // read with the heads one after another
         alignas (16) uint32_t noise[length][2]; // the random draws of the hiss, left and right
-        float ageGain[length], inverseDrive[length], makeup[length];
+        float ageGain[length], makeup[length];
         float feedback[length], pingAmount[length], wet[length], dry[length], outputGain[length], age[length];
 
         // The modulation of the samples ahead, and what goes into it, four samples to a register.
@@ -251,12 +245,16 @@ private:
             delaysChanged = false;
         }
     }
-    template <bool smoothPerSample, bool quiet, typename Saturator>
-    void processSamples (float* left, float* right, int numSamples, const EngineParams& params,
-                         const Motion& motion, double delaySamples, Saturator& saturator) noexcept;
     template <bool smoothPerSample, bool quiet>
     void processInRuns (float* left, float* right, int numSamples, const EngineParams& params,
                         const Motion& motion, double delaySamples) noexcept;
+#if CORVANE_AVX2_SATURATOR
+    // The same, built for processors with AVX2 (TapeEngineRuns.cpp), arithmetic for arithmetic.
+    template <bool smoothPerSample, bool quiet>
+    void processInRunsAvx2 (float* left, float* right, int numSamples, const EngineParams& params,
+                            const Motion& motion, double delaySamples) noexcept;
+#endif
+    using Runs = void (TapeEngine::*) (float*, float*, int, const EngineParams&, const Motion&, double) noexcept;
     bool canRest (const float* left, const float* right, int numSamples) const noexcept;
     bool tapeSilent (int64_t from, int64_t to) const noexcept;
     void rest (float* left, float* right, int numSamples) noexcept;
@@ -282,9 +280,13 @@ private:
 
     StateVariableFilter<float> lowCutFilter, highCutFilter;
     ColourState colourState;
-    const Saturation saturation;
     BandLimitedSaturator bandLimited;
     RunBuffers runs;
+    // processInRuns for a settled quiet block, a settled one and one still smoothing, in the
+    // build prepare chose.
+    Runs quietRuns = &TapeEngine::processInRuns<false, true>;
+    Runs settledRuns = &TapeEngine::processInRuns<false, false>;
+    Runs smoothingRuns = &TapeEngine::processInRuns<true, false>;
     // How much nearer the write position than their delays the heads read (further back when
     // negative), to make up for the saturator's latency; it glides when that changes sign.
     double readLead = 0.0;

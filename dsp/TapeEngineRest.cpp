@@ -15,13 +15,20 @@ namespace
     bool silentInput (const float* x, int numSamples) noexcept
     {
         const __m128 largest = _mm_set1_ps (3.402823466e38f), sign = _mm_set1_ps (-0.0f);
+        const auto heardIn = [&] (const float* four)
+        {
+            const __m128 size = _mm_andnot_ps (sign, _mm_loadu_ps (four));
+            return _mm_and_ps (_mm_cmpgt_ps (size, _mm_setzero_ps()), _mm_cmple_ps (size, largest));
+        };
+
+        // Sound is most often there from the first samples on.
+        if (numSamples >= 4 && _mm_movemask_ps (heardIn (x)) != 0)
+            return false;
+
         __m128 heard = _mm_setzero_ps();
         int i = 0;
         for (; i + 4 <= numSamples; i += 4)
-        {
-            const __m128 size = _mm_andnot_ps (sign, _mm_loadu_ps (x + i));
-            heard = _mm_or_ps (heard, _mm_and_ps (_mm_cmpgt_ps (size, _mm_setzero_ps()), _mm_cmple_ps (size, largest)));
-        }
+            heard = _mm_or_ps (heard, heardIn (x + i));
         for (; i < numSamples; ++i)
             if (std::abs (x[i]) > 0.0f && std::abs (x[i]) <= 3.402823466e38f)
                 return false;
@@ -108,12 +115,17 @@ void TapeEngine::rest (float* left, float* right, int numSamples) noexcept
             draws[k][0] = rng.next();
             draws[k][1] = rng.next();
         }
-        for (int k = 0; k < length; k += 2)
+        int k = 0;
+        for (; k + 2 <= length; k += 2)
         {
-            const __m128 noise = noiseOf (draws[k], k + 1 < length);
+            const __m128 noise = noiseOf (draws[k], true);
             hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
-            if (k + 1 < length)
-                hissOf (st, StereoPair (_mm_movehl_ps (noise, noise)), c1800Pair, c9000Pair);
+            hissOf (st, StereoPair (_mm_movehl_ps (noise, noise)), c1800Pair, c9000Pair);
+        }
+        if (k < length)
+        {
+            const __m128 noise = noiseOf (draws[k], false);
+            hissOf (st, StereoPair (_mm_movelh_ps (noise, noise)), c1800Pair, c9000Pair);
         }
     }
 

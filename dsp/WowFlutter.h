@@ -40,21 +40,24 @@ public:
     {
         const __m128 pi = _mm_set1_ps (fastmath::pi);
         const __m128 halfPi = _mm_set1_ps (fastmath::halfPi);
+        const __m128 signBit = _mm_set1_ps (-0.0f);
 
-        // sin (phase) = -sin (t) with t = phase - pi, folded into [-pi/2, pi/2].
-        __m128 t = _mm_sub_ps (phase, pi);
-        const __m128 above = _mm_cmpgt_ps (t, halfPi);
-        t = _mm_or_ps (_mm_and_ps (above, _mm_sub_ps (pi, t)), _mm_andnot_ps (above, t));
-        const __m128 below = _mm_cmplt_ps (t, _mm_sub_ps (_mm_setzero_ps(), halfPi));
-        t = _mm_or_ps (_mm_and_ps (below, _mm_sub_ps (_mm_sub_ps (_mm_setzero_ps(), pi), t)), _mm_andnot_ps (below, t));
+        // sin (phase) = -sin (t) with t = phase - pi, folded into [-pi/2, pi/2]: beyond pi/2 either
+        // way, pi - |t| with the sign of t, which is pi - t above and -pi - t below, rounded alike.
+        // The series is odd, so -sin (t) is the series of t with its sign turned.
+        const __m128 t = _mm_sub_ps (phase, pi);
+        const __m128 size = _mm_andnot_ps (signBit, t);
+        const __m128 far = _mm_cmpgt_ps (size, halfPi);
+        const __m128 folded = _mm_or_ps (_mm_and_ps (far, _mm_sub_ps (pi, size)), _mm_andnot_ps (far, size));
+        const __m128 turned = _mm_or_ps (folded, _mm_andnot_ps (t, signBit));
 
-        const __m128 t2 = _mm_mul_ps (t, t);
+        const __m128 t2 = _mm_mul_ps (folded, folded);
         __m128 p = _mm_add_ps (_mm_set1_ps (1.0f / 362880.0f), _mm_mul_ps (t2, _mm_set1_ps (-1.0f / 39916800.0f)));
         p = _mm_add_ps (_mm_set1_ps (-1.0f / 5040.0f), _mm_mul_ps (t2, p));
         p = _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), _mm_mul_ps (t2, p));
         p = _mm_add_ps (_mm_set1_ps (-1.0f / 6.0f), _mm_mul_ps (t2, p));
         p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (t2, p));
-        return _mm_sub_ps (_mm_setzero_ps(), _mm_mul_ps (t, p));
+        return _mm_mul_ps (turned, p);
     }
 
 private:

@@ -48,9 +48,8 @@ inline EngineParams everyColour()
 // A prepared engine fed in blocks, with the same signal on both channels.
 struct EngineRig
 {
-    explicit EngineRig (double sampleRate = 48000.0, EngineParams initial = cleanEcho (100.0),
-                        TapeEngine::Saturation saturation = TapeEngine::Saturation::bandLimited)
-        : engine (saturation), params (initial)
+    explicit EngineRig (double sampleRate = 48000.0, EngineParams initial = cleanEcho (100.0))
+        : params (initial)
     {
         engine.prepare (sampleRate);
     }
